@@ -1,0 +1,73 @@
+# Cross build of the two deliverables and the test programs that run under Wine.
+enable_testing()
+
+if(NOT TARNWELL_ART_DIR)
+    message(FATAL_ERROR "TARNWELL_ART_DIR: the folder the skin generator wrote (scripts/build passes it)")
+endif()
+
+add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501 PSAPI_VERSION=1 NOMINMAX STRICT)
+add_compile_options(-Wall -Wextra)
+# Static C++ runtime: only system DLLs are imported.
+add_link_options(-static -static-libgcc -static-libstdc++)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # Windows XP SP3 is the oldest system the 32-bit build runs on.
+    add_link_options(-Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1
+                     -Wl,--major-os-version,5 -Wl,--minor-os-version,1 -Wl,--large-address-aware)
+endif()
+if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE Release)
+endif()
+
+set(TARNWELL_BIN ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TARNWELL_BIN})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TARNWELL_BIN})
+
+add_library(tarnwell_core_win STATIC ${TARNWELL_CORE_SOURCES})
+target_include_directories(tarnwell_core_win PUBLIC ${PROJECT_SOURCE_DIR})
+
+# --- tarnwell.dll ------------------------------------------------------------
+add_library(tarnwell SHARED hook/HookLibrary.cpp hook/HookVersion.rc)
+set_target_properties(tarnwell PROPERTIES PREFIX "" OUTPUT_NAME tarnwell)
+target_link_libraries(tarnwell PRIVATE tarnwell_core_win)
+# Exports by their plain names: no @0 of __stdcall on 32-bit.
+target_link_options(tarnwell PRIVATE -Wl,--kill-at)
+
+# --- Tarnwell.exe ------------------------------------------------------------
+include(${PROJECT_SOURCE_DIR}/cmake/Program.cmake OPTIONAL RESULT_VARIABLE TARNWELL_HAVE_PROGRAM)
+
+# The skins beside the programs: the program reads LIB\ under its working directory.
+add_custom_target(skin_files ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${TARNWELL_ART_DIR}/LIB ${TARNWELL_BIN}/LIB)
+
+# --- tests -------------------------------------------------------------------
+# doctest is header-only; copied into the build so that the cross compiler
+# never searches the host's /usr/include.
+configure_file(/usr/include/doctest/doctest.h ${CMAKE_BINARY_DIR}/doctest-include/doctest/doctest.h COPYONLY)
+add_library(wintest_support STATIC tests/win/support/TestMain.cpp tests/win/support/WinTestSupport.cpp)
+target_include_directories(wintest_support PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/doctest-include)
+target_compile_definitions(wintest_support PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING DOCTEST_CONFIG_NO_POSIX_SIGNALS)
+target_link_libraries(wintest_support PUBLIC tarnwell_core_win psapi gdi32 user32 version shell32 comctl32)
+
+# Helper programs that tests start as other processes.
+file(GLOB WIN_TEST_PROGRAMS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/programs/*.cpp)
+foreach(src ${WIN_TEST_PROGRAMS})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} WIN32 ${src})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE tarnwell_core_win psapi gdi32 user32)
+endforeach()
+
+file(GLOB WIN_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*_test.cpp)
+foreach(src ${WIN_TESTS})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE wintest_support ${TARNWELL_TEST_LIBS})
+    add_test(NAME ${TARNWELL_TARGET}.${name} COMMAND ${name} WORKING_DIRECTORY ${TARNWELL_BIN})
+    set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()
+
+# The built files themselves: imports that Windows XP has, plain export names,
+# the version resource.
+add_test(NAME ${TARNWELL_TARGET}.binaries
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check-binaries.sh ${CMAKE_OBJDUMP} ${TARNWELL_TARGET} ${TARNWELL_BIN}
+            ${PROJECT_SOURCE_DIR}/tests/xp-imports.txt)

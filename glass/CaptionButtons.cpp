@@ -1,0 +1,82 @@
+#include "glass/CaptionButtons.h"
+
+namespace tarnwell {
+
+namespace {
+
+void makeOnly(int32_t states[3], int index, int32_t state) {
+    for (int i = 0; i < 3; ++i) states[i] = ButtonNormal;
+    states[index] = state;
+}
+
+}  // namespace
+
+bool onButton(const ButtonBox& b, int32_t X, int32_t Y) {
+    const int32_t x0 = b.left + b.offsetX;
+    const int32_t y0 = b.top + b.offsetY;
+    return x0 <= X && X <= x0 + b.width && y0 <= Y && Y <= y0 + b.height;
+}
+
+bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick) {
+    // Unsigned on purpose: a signed difference would turn negative once the
+    // counter is 2^31 ms (24.9 days) past the last handled move, which includes
+    // the very first move on a machine up that long, and every move would then
+    // be dropped until the counter wrapped.
+    if (now - lastMoveTick < kMoveThrottleMs) return false;
+    lastMoveTick = now;
+    return true;
+}
+
+bool trackHot(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y, int& composedAt) {
+    composedAt = -1;
+    bool over = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!onButton(boxes[i], X, Y)) continue;
+        over = true;
+        if (states[i] == ButtonNormal) {
+            makeOnly(states, i, ButtonHot);
+            composedAt = i;
+            break;
+        }
+    }
+    if (!over)
+        for (int i = 0; i < 3; ++i) states[i] = ButtonNormal;
+    return over;
+}
+
+CursorChoice topEdgeCursor(int32_t Y) {
+    if (Y < kTopResizeRows) return CursorSizeNS;
+    if (Y > kTopResizeRows) return CursorDefault;
+    return CursorKeep;
+}
+
+bool statesChanged(const int32_t states[3], int32_t last[3]) {
+    bool changed = false;
+    for (int i = 0; i < 3; ++i) {
+        if (states[i] != last[i]) changed = true;
+        last[i] = states[i];
+    }
+    return changed;
+}
+
+int pressButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
+    for (int i = 0; i < 3; ++i) {
+        if (onButton(boxes[i], X, Y) && states[i] != ButtonPressed) {
+            makeOnly(states, i, ButtonPressed);
+            return i;
+        }
+    }
+    return -1;
+}
+
+int releaseButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
+    for (int i = 0; i < 3; ++i) {
+        if (onButton(boxes[i], X, Y) && states[i] == ButtonPressed) {
+            makeOnly(states, i, ButtonHot);
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace tarnwell

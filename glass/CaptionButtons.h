@@ -1,0 +1,66 @@
+// The mouse logic of the top edge as plain values: caption-button hit test and
+// states, the program-wide move throttle and the top edge's cursor choice. The
+// frame's mouse handlers call these and do the painting and window calls.
+#pragma once
+
+#include <cstdint>
+
+#include "glass/FrameGeometry.h"
+
+namespace tarnwell {
+
+enum ButtonState : int32_t { ButtonNormal = 0, ButtonHot = 1, ButtonPressed = 2 };
+
+// A button as the frame holds it: (left, top) is the base the last top edge
+// composition wrote (its surface width, 0), the rest comes from the button table.
+struct ButtonBox { int32_t left, top, offsetX, offsetY, width, height; };
+
+inline ButtonBox makeButtonBox(const ButtonSpec& s, int32_t left, int32_t top) {
+    return {left, top, s.offsetX, s.offsetY, s.width, s.height};
+}
+
+// All four bounds inclusive: a button answers over width + 1 columns and
+// height + 1 rows, so neighbours share a column.
+bool onButton(const ButtonBox&, int32_t X, int32_t Y);
+
+// Minimum spacing of handled mouse moves, shared by every edge window of every frame.
+constexpr uint32_t kMoveThrottleMs = 40;
+
+// True when a move at tick `now` (milliseconds) is to be handled, and then
+// lastMoveTick becomes now; a move sooner than kMoveThrottleMs after the last
+// handled one is dropped and changes nothing. The tick difference is taken modulo
+// 2^32, so it stays right across the tick counter's wrap-around and for any span
+// up to 49.7 days.
+bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick);
+
+// Hot tracking of one handled move on the top edge. Buttons are tried in index
+// order; the first one under the pointer that is normal becomes hot and the other
+// two normal, and composedAt is set to its index (the caller repaints the top edge
+// right then); a hit on a hot or pressed button goes on to the next index, which
+// is how a shared column lights its two buttons in turn. Over no button, all three
+// become normal, a pressed one included. Returns whether the pointer is over a
+// button; composedAt is -1 when no button was made hot.
+bool trackHot(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y, int& composedAt);
+
+enum CursorChoice { CursorKeep, CursorSizeNS, CursorDefault };
+
+// The top 10 rows of the top edge resize the window, the rest move it; row 10
+// itself leaves the cursor as it is.
+constexpr int32_t kTopResizeRows = 10;
+CursorChoice topEdgeCursor(int32_t Y);
+
+// True when states differ from last (the states after the previous handled move
+// on any top edge); copies states into last either way.
+bool statesChanged(const int32_t states[3], int32_t last[3]);
+
+// Left press on the top edge: the first button under the pointer that is not
+// already pressed becomes pressed and the others normal; returns its index. -1
+// when no button became pressed, states unchanged: the press starts a drag.
+int pressButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
+
+// Release of any mouse button on the top edge: the first pressed button under the
+// pointer becomes hot and the others normal; returns its index, whose action is
+// due. -1 when none, states unchanged.
+int releaseButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
+
+}  // namespace tarnwell

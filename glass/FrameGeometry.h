@@ -1,0 +1,67 @@
+// Where the frame windows of a decorated window go, and how an edge picture is
+// laid out from its skin slices. Plain integer arithmetic in screen pixels.
+#pragma once
+
+#include <cstdint>
+
+namespace tarnwell {
+
+struct IntRect { int32_t left, top, right, bottom; };  // right/bottom exclusive
+struct Placement { int32_t x, y, width, height; };
+
+enum Edge { EdgeTop = 0, EdgeLeft = 1, EdgeBottom = 2, EdgeRight = 3 };
+enum SliceIndex { SliceStartCap = 0, SliceMiddleTile = 1, SliceEndCap = 2 };
+
+// Source rectangles in the edge skins, [edge][slice].
+extern const IntRect kSkinSlices[4][3];
+
+inline int32_t rectWidth(const IntRect& r) { return r.right - r.left; }
+inline int32_t rectHeight(const IntRect& r) { return r.bottom - r.top; }
+
+// A caption button relative to the right end of the top edge picture (offsetX < 0).
+struct ButtonSpec { int32_t offsetX, offsetY, width, height; };
+enum ButtonIndex { ButtonClose = 0, ButtonMinimise = 1, ButtonMaximise = 2 };
+extern const ButtonSpec kButtonSpecs[3];
+
+// SM_CYCAPTION + SM_CXEDGE + 1: the row at which the window region that hides the
+// target's own caption begins, and the base of every vertical offset below.
+int32_t captionHeightFrom(int32_t cyCaption, int32_t cxEdge);
+
+// Screen rectangle of edge window `edge` around `window` (the target's window
+// rectangle). Side edges are B - T - captionHeight - 2 high, which is zero or
+// negative for a window shorter than captionHeight + 3; the value is returned as
+// computed and the caller clamps what it hands to the window system. An edge
+// outside 0..3 gives an all-zero placement.
+Placement edgePlacement(int edge, const IntRect& window, int32_t captionHeight, const IntRect (&slices)[4][3]);
+
+// The title panel under the top edge, which shows the glass.
+Placement titlePanelPlacement(const IntRect& window, int32_t captionHeight, const IntRect (&slices)[4][3]);
+
+// Layout of one edge picture on a surface one column and one row larger than the
+// edge window. Tiles are laid from 0, not from the end of the start cap, and the
+// last one runs past the end; the start cap goes over the first tile at 0 and the
+// end cap at endCapPos over the end. For a zero or negative length the surface
+// size is returned raw (possibly 0 or negative), tileCount is 0 and endCapPos is
+// negative: drawing then only has clipped caps to do.
+struct ComposeLayout {
+    int32_t surfaceWidth, surfaceHeight;   // edge window size + 1 each
+    int32_t length;                        // n: width for top/bottom, height for left/right
+    int32_t tileStep;                      // t: middle tile width (top/bottom) or height (left/right)
+    int32_t tileCount;                     // tiles at p = 0, t, 2t, ... while p < n (0 when n <= 0)
+    int32_t endCapPos;                     // n - end cap length (may be negative)
+};
+ComposeLayout composeLayout(int edge, const Placement& edgeWindow, const IntRect (&slices)[4][3]);
+
+// Position of tile i along the edge (x for top/bottom, y for left/right).
+inline int32_t tilePosition(const ComposeLayout& c, int32_t i) { return i * c.tileStep; }
+
+// Caption buttons are drawn on the top edge picture with left = its surface width
+// and top = 0.
+Placement buttonDrawRect(const ButtonSpec&, int32_t left, int32_t top);
+
+// Screen rectangle of a button's glow: 10 px left of and 9 px above the button,
+// the size of the glow image. (edgeX, edgeY) is the top edge window's position.
+Placement glowPlacement(const ButtonSpec&, int32_t edgeX, int32_t edgeY, int32_t surfaceWidth,
+                        int32_t overlayWidth, int32_t overlayHeight);
+
+}  // namespace tarnwell

@@ -1,0 +1,89 @@
+// tarnwell.dll: the system-wide window-procedure hook. Loaded into every GUI
+// process of the desktop while the hook is installed, it reports ten kinds of
+// sent message to the control window and, inside a decorated window's own
+// thread, cuts the window's caption away or gives it back.
+//
+// Every process has its own copy of the three variables below; nothing is
+// shared between processes. The hook procedure sits in the path of every sent
+// message of the desktop, so it keeps everything in locals, takes no lock,
+// allocates nothing and makes no system call for messages it does not report.
+#include <windows.h>
+
+#include "hook/EventCodes.h"
+#include "hook/FrameMessages.h"
+
+using namespace tarnwell;
+
+namespace {
+
+HINSTANCE moduleHandle = nullptr;
+HWND controlWindow = nullptr;
+HHOOK hookHandle = nullptr;
+
+// A well-formed clip request: acted on (or refused for a window without a
+// full caption) and kept from the rest of the hook chain.
+LRESULT ClipCaption(HWND hwnd)
+{
+    if (!HasCaption(static_cast<uint32_t>(GetWindowLongA(hwnd, GWL_STYLE)))) return 1;
+    RECT r;
+    if (!GetWindowRect(hwnd, &r)) return 1;
+    const ClipRect clip = CaptionClipRect(r.right - r.left, r.bottom - r.top,
+                                          GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    if (HRGN region = CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom)) {
+        // The system owns the region from here on, also when the call fails.
+        SetWindowRgn(hwnd, region, TRUE);
+    }
+    return 1;
+}
+
+LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (controlWindow != nullptr && lParam != 0) {
+        const CWPSTRUCT* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        const UINT message = cwp->message;
+        if (message == WM_FRAME_CLIP) {
+            if (cwp->hwnd == reinterpret_cast<HWND>(cwp->wParam)) {
+                if (cwp->lParam == CLIP_CAPTION) return ClipCaption(cwp->hwnd);
+                if (cwp->lParam == UNCLIP_CAPTION) {
+                    SetWindowRgn(cwp->hwnd, nullptr, TRUE);
+                    return 1;
+                }
+            }
+        } else {
+            uint32_t windowPosFlags = 0;
+            if (message == WM_WINDOWPOSCHANGED && cwp->lParam != 0)
+                windowPosFlags = reinterpret_cast<const WINDOWPOS*>(cwp->lParam)->flags;
+            const int32_t code = EventCodeFor(message, cwp->wParam, windowPosFlags);
+            if (code != kNoEvent)
+                SendMessageA(controlWindow, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(cwp->hwnd),
+                             static_cast<LPARAM>(code));
+        }
+    }
+    // Outside the program's process hookHandle is null; the system ignores it.
+    return CallNextHookEx(hookHandle, nCode, wParam, lParam);
+}
+
+}  // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    moduleHandle = instance;
+    // Looked up once per process: a process that loads the library before the
+    // control window exists never reports.
+    if (reason == DLL_PROCESS_ATTACH) controlWindow = FindWindowA(kControlWindowClass, nullptr);
+    return TRUE;
+}
+
+extern "C" __declspec(dllexport) void WINAPI SetHook()
+{
+    if (hookHandle != nullptr) return;
+    hookHandle = SetWindowsHookExA(WH_CALLWNDPROC, HookProc, moduleHandle, 0);
+    if (hookHandle == nullptr)
+        MessageBoxA(nullptr, "Quorvane failed to install api hook.", "Hook DLL", MB_OK);
+}
+
+extern "C" __declspec(dllexport) void WINAPI RemoveHook()
+{
+    if (hookHandle == nullptr) return;
+    if (UnhookWindowsHookEx(hookHandle)) hookHandle = nullptr;
+}

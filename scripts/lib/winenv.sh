@@ -1,0 +1,75 @@
+# The harness's own virtual display, compositor and Wine prefix, all under the
+# build folder. winenv_start starts them and exports DISPLAY and WINEPREFIX;
+# winenv_stop ends exactly the processes it started.
+# shellcheck shell=bash
+
+WINENV_DIR=$BUILD/wine
+export WINEPREFIX=$WINENV_DIR/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+export WINESERVER=/usr/lib/wine/wineserver64
+WINE64=/usr/lib/wine/wine64
+
+winenv_stop() {
+    local f pid
+    if [ -f "$WINENV_DIR/wineserver.started" ]; then
+        "$WINESERVER" -k >/dev/null 2>&1 || true
+        rm -f "$WINENV_DIR/wineserver.started"
+    fi
+    for f in xcompmgr xvfb; do
+        if [ -f "$WINENV_DIR/$f.pid" ]; then
+            pid=$(cat "$WINENV_DIR/$f.pid")
+            kill "$pid" 2>/dev/null || true
+            rm -f "$WINENV_DIR/$f.pid"
+        fi
+    done
+}
+
+_winenv_display() {
+    if [ -n "${TARNWELL_USE_DISPLAY:-}" ]; then
+        export DISPLAY=$TARNWELL_USE_DISPLAY
+        return
+    fi
+    local fdfile=$WINENV_DIR/display
+    rm -f "$fdfile"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension Composite -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    echo $! >"$WINENV_DIR/xvfb.pid"
+    local i
+    for i in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+    [ -s "$fdfile" ] || die "the virtual display did not start"
+    export DISPLAY=:$(head -n1 "$fdfile")
+    xcompmgr >/dev/null 2>&1 &
+    echo $! >"$WINENV_DIR/xcompmgr.pid"
+}
+
+_winenv_prefix() {
+    [ -f "$WINEPREFIX/.tarnwell-ready" ] && return
+    say "creating the Wine prefix $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    WINEARCH=win64 "$WINE64" wineboot -i >/dev/null 2>&1 || true
+    "$WINESERVER" -w
+    local reg=(reg add)
+    "$WINE64" "${reg[@]}" 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    "$WINE64" "${reg[@]}" 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+    "$WINE64" "${reg[@]}" "$link" /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    "$WINE64" "${reg[@]}" "$link" /v 'Tahoma Bold' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    "$WINESERVER" -w
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    [ -f "$WINEPREFIX/system.reg" ] || die "Wine could not create its prefix"
+    touch "$WINEPREFIX/.tarnwell-ready"
+}
+
+winenv_start() {
+    mkdir -p "$WINENV_DIR"
+    winenv_stop
+    trap winenv_stop EXIT
+    _winenv_display
+    _winenv_prefix
+    # A persistent server, warmed up once: without it every test waits for
+    # the server's shutdown delay, and the first test can hang.
+    "$WINESERVER" -p
+    touch "$WINENV_DIR/wineserver.started"
+    "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}

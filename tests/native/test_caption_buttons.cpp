@@ -1,0 +1,178 @@
+#include <doctest/doctest.h>
+
+#include <array>
+#include <cstdint>
+
+#include "glass/CaptionButtons.h"
+
+using namespace tarnwell;
+
+namespace {
+
+// Top edge composition 835 px wide: minimise answers at x 722..750, maximise at
+// 750..776, close at 776..819, all at y 13..29.
+const int32_t kW = 835;
+
+struct Boxes {
+    ButtonBox b[3];
+    Boxes() {
+        for (int i = 0; i < 3; ++i) b[i] = makeButtonBox(kButtonSpecs[i], kW, 0);
+    }
+};
+
+using States = std::array<int32_t, 3>;
+
+enum Event { Move, Press, Release };
+
+struct Point { int32_t x, y; };
+const Point kOnClose{790, 20};
+const Point kOnMin{730, 20};
+const Point kOnMax{760, 20};
+const Point kNowhere{400, 20};
+const Point kMinMaxColumn{kW - 85, 20};
+const Point kMaxCloseColumn{kW - 59, 20};
+
+}  // namespace
+
+TEST_CASE("caption-button state table") {
+    const Boxes boxes;
+    struct Row {
+        const char* what;
+        States start;
+        Event event;
+        Point at;
+        States expected;
+        int result;  // move: index made hot; press: index pressed; release: index released; else -1
+        bool over;   // move only: pointer over a button
+    };
+    const Row rows[] = {
+        {"normal, move onto it: hot, others normal", {0, 1, 0}, Move, kOnClose, {1, 0, 0}, 0, true},
+        {"hot, move on it: unchanged", {1, 0, 0}, Move, kOnClose, {1, 0, 0}, -1, true},
+        {"pressed, move on it: unchanged", {2, 0, 0}, Move, kOnClose, {2, 0, 0}, -1, true},
+        {"pressed, move onto another button: normal", {2, 0, 0}, Move, kOnMin, {0, 1, 0}, 1, true},
+        {"hot, move onto another button: normal", {0, 0, 1}, Move, kOnMin, {0, 1, 0}, 1, true},
+        {"move onto no button: all normal, pressed included", {2, 0, 0}, Move, kNowhere, {0, 0, 0}, -1, false},
+        {"move onto no button from hot", {0, 1, 0}, Move, kNowhere, {0, 0, 0}, -1, false},
+        {"normal, left press on it: pressed", {0, 0, 0}, Press, kOnMax, {0, 0, 2}, 2, false},
+        {"hot, left press on it: pressed, others normal", {0, 1, 0}, Press, kOnMin, {0, 2, 0}, 1, false},
+        {"normal, left press on it while another is hot", {1, 0, 0}, Press, kOnMax, {0, 0, 2}, 2, false},
+        {"pressed, left press on it: no button press, a drag starts", {2, 0, 0}, Press, kOnClose, {2, 0, 0}, -1, false},
+        {"left press on no button: a drag starts", {1, 0, 0}, Press, kNowhere, {1, 0, 0}, -1, false},
+        {"pressed, release on it: hot, action due", {2, 0, 0}, Release, kOnClose, {1, 0, 0}, 0, false},
+        {"pressed, release on it, others normal", {0, 1, 2}, Release, kOnMax, {0, 0, 1}, 2, false},
+        {"pressed, release on another button: stays pressed", {2, 0, 0}, Release, kOnMin, {2, 0, 0}, -1, false},
+        {"pressed, release on no button: stays pressed", {0, 2, 0}, Release, kNowhere, {0, 2, 0}, -1, false},
+        {"left and re-entered (hot), release: no action", {1, 0, 0}, Release, kOnClose, {1, 0, 0}, -1, false},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.what);
+        States s = r.start;
+        int result = -2;
+        bool over = false;
+        switch (r.event) {
+        case Move: over = trackHot(s.data(), boxes.b, r.at.x, r.at.y, result); break;
+        case Press: result = pressButton(s.data(), boxes.b, r.at.x, r.at.y); break;
+        case Release: result = releaseButton(s.data(), boxes.b, r.at.x, r.at.y); break;
+        }
+        CHECK(s == r.expected);
+        CHECK(result == r.result);
+        if (r.event == Move) CHECK(over == r.over);
+    }
+}
+
+TEST_CASE("shared columns: a press takes the lower index, moves alternate") {
+    const Boxes boxes;
+    struct Row { Point at; int lower, upper; };
+    const Row rows[] = {{kMinMaxColumn, ButtonMinimise, ButtonMaximise}, {kMaxCloseColumn, ButtonClose, ButtonMaximise}};
+    for (const Row& r : rows) {
+        CAPTURE(r.at.x);
+        REQUIRE(onButton(boxes.b[r.lower], r.at.x, r.at.y));
+        REQUIRE(onButton(boxes.b[r.upper], r.at.x, r.at.y));
+
+        States s{0, 0, 0};
+        CHECK(pressButton(s.data(), boxes.b, r.at.x, r.at.y) == r.lower);
+        CHECK(s[r.lower] == ButtonPressed);
+        // The lower one is already pressed, so a second press goes to the other.
+        CHECK(pressButton(s.data(), boxes.b, r.at.x, r.at.y) == r.upper);
+        CHECK(s[r.upper] == ButtonPressed);
+        CHECK(s[r.lower] == ButtonNormal);
+
+        s = {0, 0, 0};
+        int composedAt = -1;
+        const int expectedHot[] = {r.lower, r.upper, r.lower, r.upper};
+        for (int hot : expectedHot) {
+            CHECK(trackHot(s.data(), boxes.b, r.at.x, r.at.y, composedAt));
+            CHECK(composedAt == hot);
+            States want{0, 0, 0};
+            want[hot] = ButtonHot;
+            CHECK(s == want);
+        }
+    }
+}
+
+TEST_CASE("hit test includes all four bounds") {
+    const Boxes boxes;
+    const ButtonBox& close = boxes.b[ButtonClose];  // x 776..819, y 13..29
+    struct Row { int32_t x, y; bool on; };
+    const Row rows[] = {
+        {776, 13, true}, {819, 29, true}, {776, 29, true}, {819, 13, true},
+        {775, 20, false}, {820, 20, false}, {790, 12, false}, {790, 30, false},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.x);
+        CAPTURE(r.y);
+        CHECK(onButton(close, r.x, r.y) == r.on);
+    }
+}
+
+TEST_CASE("top edge cursor: resize above row 10, default below, row 10 keeps it") {
+    CHECK(topEdgeCursor(0) == CursorSizeNS);
+    CHECK(topEdgeCursor(9) == CursorSizeNS);
+    CHECK(topEdgeCursor(10) == CursorKeep);
+    CHECK(topEdgeCursor(11) == CursorDefault);
+    CHECK(topEdgeCursor(-5) == CursorSizeNS);
+}
+
+TEST_CASE("remembered states: change detected once, then copied") {
+    int32_t last[3] = {0, 0, 0};
+    const int32_t hot[3] = {0, 1, 0};
+    CHECK(statesChanged(hot, last));
+    CHECK(last[1] == 1);
+    CHECK_FALSE(statesChanged(hot, last));
+    const int32_t pressed[3] = {0, 2, 0};
+    CHECK(statesChanged(pressed, last));
+    CHECK(last[1] == 2);
+}
+
+TEST_CASE("move throttle shared by all edge windows") {
+    // One tick variable for the whole program: moves from different frames go
+    // through the same one.
+    struct Row { uint32_t now; bool admitted; uint32_t lastAfter; };
+    uint32_t last = 1000;
+    const Row rows[] = {
+        {1039, false, 1000},      // frame A, 39 ms: dropped
+        {1040, true, 1040},       // frame B, 40 ms: handled
+        {1050, false, 1040},      // frame A
+        {1100, true, 1100},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.now);
+        CHECK(moveAdmitted(r.now, last) == r.admitted);
+        CHECK(last == r.lastAfter);
+    }
+
+    SUBCASE("across the counter's wrap-around") {
+        last = 0xFFFFFFF0u;
+        CHECK_FALSE(moveAdmitted(5, last));  // 21 ms
+        CHECK(last == 0xFFFFFFF0u);
+        CHECK(moveAdmitted(24, last));       // 40 ms
+        CHECK(last == 24);
+    }
+    SUBCASE("first move on a machine up for more than 24.9 days") {
+        last = 0;
+        CHECK(moveAdmitted(0x80000000u, last));
+        CHECK(last == 0x80000000u);
+        last = 0;
+        CHECK(moveAdmitted(0xFFFFFFFFu, last));
+    }
+}

@@ -1,0 +1,238 @@
+// The hook library across processes: a window of class "TZephlux" in this
+// process receives the events of windows in another process, and clip
+// requests cut or restore their captions there.
+#include <doctest/doctest.h>
+
+#include "hook/FrameMessages.h"
+#include "tests/win/support/WinTestSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <functional>
+#include <utility>
+#include <vector>
+
+using namespace tarnwell;
+using namespace wintest;
+
+namespace {
+
+using HookFn = void(WINAPI*)();
+
+std::vector<std::pair<HWND, int>> events;
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_FRAME_EVENT) {
+        events.emplace_back(reinterpret_cast<HWND>(wp), static_cast<int>(lp));
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+// The stand-in control window, the library and its two exports, set up once
+// per test process: the library looks the control window up when it loads.
+struct HookSession {
+    HWND control = nullptr;
+    HMODULE library = nullptr;
+    HookFn setHook = nullptr;
+    HookFn removeHook = nullptr;
+
+    HookSession()
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ControlProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kControlWindowClass;
+        RegisterClassA(&wc);
+        control = CreateWindowExA(0, kControlWindowClass, "control", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+        library = LoadLibraryW((programFolder() + L"tarnwell.dll").c_str());
+        if (library) {
+            setHook = reinterpret_cast<HookFn>(reinterpret_cast<void*>(GetProcAddress(library, "SetHook")));
+            removeHook = reinterpret_cast<HookFn>(reinterpret_cast<void*>(GetProcAddress(library, "RemoveHook")));
+        }
+        if (setHook && removeHook) {
+            // Removing before anything was installed must be harmless.
+            removeHook();
+            setHook();
+        }
+    }
+};
+
+HookSession& session()
+{
+    static HookSession s;
+    REQUIRE(s.control != nullptr);
+    REQUIRE(s.library != nullptr);
+    REQUIRE((s.setHook != nullptr));
+    REQUIRE((s.removeHook != nullptr));
+    return s;
+}
+
+struct Target {
+    ChildProcess process;
+    HWND hwnd = nullptr;
+
+    explicit Target(const wchar_t* args)
+        : process(L"\"" + programFolder() + L"tw_target.exe\" " + args)
+    {
+        REQUIRE(process.started());
+        waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
+        REQUIRE(hwnd != nullptr);
+        pump(100);
+    }
+    ~Target()
+    {
+        if (IsWindow(hwnd)) SendMessageTimeoutA(hwnd, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+        process.waitExit(3000);
+    }
+};
+
+std::vector<int> codesFor(HWND hwnd)
+{
+    std::vector<int> codes;
+    for (auto& e : events)
+        if (e.first == hwnd) codes.push_back(e.second);
+    return codes;
+}
+
+bool sawCode(HWND hwnd, int code)
+{
+    for (int c : codesFor(hwnd))
+        if (c == code) return true;
+    return false;
+}
+
+void clip(HWND hwnd, WPARAM which, LPARAM request)
+{
+    SendMessageA(hwnd, WM_FRAME_CLIP, which, request);
+}
+
+RECT expectedClip(HWND hwnd)
+{
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return makeRect(1, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXEDGE) + 2, r.right - r.left - 2,
+                    r.bottom - r.top - 1);
+}
+
+}  // namespace
+
+TEST_CASE("a window of another process reports its events with the right codes")
+{
+    HookSession& s = session();
+    Target target(L"events");
+    HWND w = target.hwnd;
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> expected;
+    };
+    const Step steps[] = {
+        {"hidden", [&] { ShowWindow(w, SW_HIDE); }, {EVENT_HIDDEN}},
+        {"shown", [&] { ShowWindow(w, SW_SHOWNOACTIVATE); }, {EVENT_SHOWN}},
+        {"moved", [&] { SetWindowPos(w, nullptr, 220, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
+         {EVENT_POSCHANGED, EVENT_MOVE}},
+        {"sized", [&] { SetWindowPos(w, nullptr, 0, 0, 520, 360, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
+         {EVENT_POSCHANGED, EVENT_RESTORED}},
+        {"maximised", [&] { ShowWindow(w, SW_MAXIMIZE); }, {EVENT_MAXIMIZED}},
+        {"restored from maximised", [&] { ShowWindow(w, SW_RESTORE); }, {EVENT_RESTORED}},
+        {"minimised", [&] { ShowWindow(w, SW_MINIMIZE); }, {EVENT_MINIMIZED}},
+        {"restored from minimised", [&] { ShowWindow(w, SW_RESTORE); }, {EVENT_RESTORED}},
+        {"caption set", [&] { SetWindowTextA(w, "new caption"); }, {EVENT_SETTEXT}},
+    };
+    for (const Step& step : steps) {
+        std::string what = step.what;
+        CAPTURE(what);
+        events.clear();
+        step.act();
+        for (int code : step.expected) {
+            CAPTURE(code);
+            CHECK(waitFor([&] { return sawCode(w, code); }, 3000));
+        }
+    }
+    // The program's own message numbers are never reported.
+    for (auto& e : events) {
+        CHECK(e.second != static_cast<int>(WM_FRAME_EVENT));
+        CHECK(e.second != static_cast<int>(WM_FRAME_CLIP));
+    }
+    (void)s;
+}
+
+TEST_CASE("setting the hook a second time installs no second hook")
+{
+    HookSession& s = session();
+    Target target(L"twice");
+    s.setHook();
+    events.clear();
+    SetWindowTextA(target.hwnd, "once");
+    pump(300);
+    std::vector<int> codes = codesFor(target.hwnd);
+    CHECK(std::count(codes.begin(), codes.end(), EVENT_SETTEXT) == 1);
+}
+
+TEST_CASE("clip requests cut the caption away and give it back")
+{
+    session();
+    Target target(L"clip");
+    HWND w = target.hwnd;
+    RECT box;
+    REQUIRE_FALSE(windowRegionBox(w, box));
+
+    SUBCASE("the region of a clip request follows the window's size")
+    {
+        clip(w, reinterpret_cast<WPARAM>(w), CLIP_CAPTION);
+        REQUIRE(windowRegionBox(w, box));
+        CHECK(rectText(box) == rectText(expectedClip(w)));
+
+        SetWindowPos(w, nullptr, 0, 0, 640, 420, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        clip(w, reinterpret_cast<WPARAM>(w), CLIP_CAPTION);
+        REQUIRE(windowRegionBox(w, box));
+        CHECK(rectText(box) == rectText(expectedClip(w)));
+        CHECK(box.right == 638);
+        CHECK(box.bottom == 419);
+
+        clip(w, reinterpret_cast<WPARAM>(w), UNCLIP_CAPTION);
+        CHECK_FALSE(windowRegionBox(w, box));
+    }
+    SUBCASE("malformed requests are left alone and not reported")
+    {
+        events.clear();
+        clip(w, reinterpret_cast<WPARAM>(GetDesktopWindow()), CLIP_CAPTION);
+        clip(w, reinterpret_cast<WPARAM>(w), 12345);
+        pump(100);
+        CHECK_FALSE(windowRegionBox(w, box));
+        CHECK(codesFor(w).empty());
+    }
+}
+
+TEST_CASE("a window with a border but no full caption keeps its region")
+{
+    session();
+    Target target(L"borderonly border");
+    RECT box;
+    clip(target.hwnd, reinterpret_cast<WPARAM>(target.hwnd), CLIP_CAPTION);
+    CHECK_FALSE(windowRegionBox(target.hwnd, box));
+}
+
+TEST_CASE("after the hook is removed nothing is reported or clipped")
+{
+    HookSession& s = session();
+    Target target(L"removed");
+    s.removeHook();
+    s.removeHook();  // a second removal is harmless
+    events.clear();
+    SetWindowTextA(target.hwnd, "unreported");
+    clip(target.hwnd, reinterpret_cast<WPARAM>(target.hwnd), CLIP_CAPTION);
+    pump(300);
+    RECT box;
+    CHECK(codesFor(target.hwnd).empty());
+    CHECK_FALSE(windowRegionBox(target.hwnd, box));
+
+    // Installed again, it works again.
+    s.setHook();
+    SetWindowTextA(target.hwnd, "reported");
+    CHECK(waitFor([&] { return sawCode(target.hwnd, EVENT_SETTEXT); }, 3000));
+}

@@ -1,0 +1,52 @@
+// A plain window in a process of its own, for tests that act on windows of
+// another process. Usage: tw_target [title] [border] [hidden]
+//   border  gives the window WS_BORDER without WS_DLGFRAME (no full caption)
+//   hidden  creates it without showing it
+#include <windows.h>
+
+#include <cstring>
+
+static LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int)
+{
+    const char* title = "Tarnwell test target";
+    char titleBuf[256] = {};
+    bool borderOnly = std::strstr(cmdLine, "border") != nullptr;
+    bool hidden = std::strstr(cmdLine, "hidden") != nullptr;
+    if (cmdLine[0] && cmdLine[0] != ' ') {
+        const char* end = std::strchr(cmdLine, ' ');
+        size_t n = end ? static_cast<size_t>(end - cmdLine) : std::strlen(cmdLine);
+        if (n >= sizeof titleBuf) n = sizeof titleBuf - 1;
+        std::memcpy(titleBuf, cmdLine, n);
+        title = titleBuf;
+    }
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TargetProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "TarnwellTestTarget";
+    RegisterClassA(&wc);
+
+    DWORD style = borderOnly ? (WS_POPUP | WS_BORDER | WS_SYSMENU) : WS_OVERLAPPEDWINDOW;
+    HWND hwnd = CreateWindowExA(0, wc.lpszClassName, title, style, 200, 150, 500, 350, nullptr, nullptr,
+                                instance, nullptr);
+    if (!hwnd) return 2;
+    if (!hidden) ShowWindow(hwnd, SW_SHOWNORMAL);
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}

@@ -1,0 +1,180 @@
+#include "tests/win/support/WinTestSupport.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace wintest {
+
+std::wstring programFolder()
+{
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring s(path, n);
+    return s.substr(0, s.find_last_of(L"\\/") + 1);
+}
+
+ChildProcess::ChildProcess(const std::wstring& commandLine, const std::wstring& workingDir)
+{
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring cmd = commandLine;  // CreateProcessW may write to it
+    if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        workingDir.empty() ? nullptr : workingDir.c_str(), &si, &info_))
+        info_ = PROCESS_INFORMATION{};
+}
+
+ChildProcess::~ChildProcess()
+{
+    terminate();
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept : info_(std::exchange(other.info_, PROCESS_INFORMATION{})) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
+{
+    if (this != &other) {
+        terminate();
+        info_ = std::exchange(other.info_, PROCESS_INFORMATION{});
+    }
+    return *this;
+}
+
+DWORD ChildProcess::waitExit(DWORD timeoutMs)
+{
+    if (!info_.hProcess) return STILL_ACTIVE;
+    DWORD start = GetTickCount();
+    while (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+        if (GetTickCount() - start > timeoutMs) return STILL_ACTIVE;
+        pump(10);
+    }
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+}
+
+void ChildProcess::terminate()
+{
+    if (!info_.hProcess) return;
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+    info_ = PROCESS_INFORMATION{};
+}
+
+void pump(DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        DWORD spent = GetTickCount() - start;
+        if (spent >= ms) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent < 10 ? ms - spent : 10, QS_ALLINPUT);
+    }
+}
+
+bool waitFor(const std::function<bool()>& pred, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (pred()) return true;
+        if (GetTickCount() - start > timeoutMs) return pred();
+        pump(10);
+    }
+}
+
+namespace {
+struct EnumQuery {
+    const char* className;
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collect(HWND hwnd, LPARAM lp)
+{
+    auto* q = reinterpret_cast<EnumQuery*>(lp);
+    char cls[256];
+    if (!GetClassNameA(hwnd, cls, sizeof cls)) return TRUE;
+    if (lstrcmpiA(cls, q->className) != 0) return TRUE;
+    if (q->processId) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid != q->processId) return TRUE;
+    }
+    q->found.push_back(hwnd);
+    return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> topLevelWindows(const char* className, DWORD processId)
+{
+    EnumQuery q{className, processId, {}};
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+HWND findTopLevel(const char* className, DWORD processId)
+{
+    auto all = topLevelWindows(className, processId);
+    return all.empty() ? nullptr : all.front();
+}
+
+bool windowRegionBox(HWND hwnd, RECT& box)
+{
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    int kind = GetWindowRgn(hwnd, rgn);
+    bool has = kind != ERROR && GetRgnBox(rgn, &box) != ERROR;
+    DeleteObject(rgn);
+    return has;
+}
+
+std::string windowText(HWND hwnd)
+{
+    char buf[512] = {};
+    GetWindowTextA(hwnd, buf, sizeof buf);
+    return buf;
+}
+
+std::wstring windowTextW(HWND hwnd)
+{
+    wchar_t buf[512] = {};
+    GetWindowTextW(hwnd, buf, 512);
+    return buf;
+}
+
+std::string rectText(const RECT& r)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%ld,%ld)-(%ld,%ld)", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right), static_cast<long>(r.bottom));
+    return buf;
+}
+
+RECT makeRect(int left, int top, int right, int bottom)
+{
+    RECT r{left, top, right, bottom};
+    return r;
+}
+
+bool sameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+DWORD gdiObjects()
+{
+    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+}
+
+DWORD userObjects()
+{
+    return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+}
+
+}  // namespace wintest

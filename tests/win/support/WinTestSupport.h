@@ -1,0 +1,63 @@
+// What the tests that run under Wine share: child processes, waiting while
+// sent messages keep flowing, window lookups and region reads.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// Folder of the running test program, with a trailing backslash.
+std::wstring programFolder();
+
+// A process started by a test; terminated (if still running) when it goes.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const std::wstring& commandLine, const std::wstring& workingDir = L"");
+    ~ChildProcess();
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&& other) noexcept;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return info_.hProcess != nullptr; }
+    DWORD id() const { return info_.dwProcessId; }
+    HANDLE handle() const { return info_.hProcess; }
+    // Waits for the exit; returns the exit code, or STILL_ACTIVE on timeout.
+    DWORD waitExit(DWORD timeoutMs);
+    void terminate();
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+// Handles pending messages (posted and sent) until pred() holds or the time is
+// up; returns pred()'s last value.
+bool waitFor(const std::function<bool()>& pred, DWORD timeoutMs);
+// Handles messages for the given time.
+void pump(DWORD ms);
+
+// Top-level windows of a class (any title), optionally only those of one process.
+std::vector<HWND> topLevelWindows(const char* className, DWORD processId = 0);
+HWND findTopLevel(const char* className, DWORD processId = 0);
+
+// The window region in window coordinates; false when the window has none.
+bool windowRegionBox(HWND hwnd, RECT& box);
+
+std::string windowText(HWND hwnd);
+std::wstring windowTextW(HWND hwnd);
+
+// Rectangle helpers for readable assertions.
+std::string rectText(const RECT& r);
+RECT makeRect(int left, int top, int right, int bottom);
+bool sameRect(const RECT& a, const RECT& b);
+
+// GDI and USER objects held by this process.
+DWORD gdiObjects();
+DWORD userObjects();
+
+}  // namespace wintest
