@@ -6,7 +6,7 @@ if(NOT TARNWELL_ART_DIR)
 endif()
 
 add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501 PSAPI_VERSION=1 NOMINMAX STRICT)
-add_compile_options(-Wall -Wextra)
+add_compile_options(-Wall -Wextra -g)
 # Static C++ runtime: only system DLLs are imported.
 add_link_options(-static -static-libgcc -static-libstdc++)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -63,7 +63,7 @@ foreach(src ${WIN_TESTS})
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE wintest_support ${TARNWELL_TEST_LIBS})
     add_test(NAME ${TARNWELL_TARGET}.${name} COMMAND ${name} WORKING_DIRECTORY ${TARNWELL_BIN})
-    set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+    set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 endforeach()
 
 # The built files themselves: imports that Windows XP has, plain export names,

@@ -19,7 +19,7 @@ bool onButton(const ButtonBox& b, int32_t X, int32_t Y) {
 
 bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick) {
     // Unsigned on purpose: a signed difference would turn negative once the
-    // counter is 2^31 ms (24.9 days) past the last handled move, which includes
+    // counter is 2^31 ms (about 24.9 days) past the last handled move, which includes
     // the very first move on a machine up that long, and every move would then
     // be dropped until the counter wrapped.
     if (now - lastMoveTick < kMoveThrottleMs) return false;

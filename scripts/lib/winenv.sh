@@ -6,7 +6,8 @@
 WINENV_DIR=$BUILD/wine
 export WINEPREFIX=$WINENV_DIR/prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+# A crashing test ends at once instead of waiting in the debugger.
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d,winedbg.exe=d"
 export WINESERVER=/usr/lib/wine/wineserver64
 WINE64=/usr/lib/wine/wine64
 

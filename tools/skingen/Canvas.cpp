@@ -40,15 +40,12 @@ Rgba faded(Rgba p, float factor) {
     return {p.r * factor, p.g * factor, p.b * factor, p.a * factor};
 }
 
+Rgba besideEachOther(Rgba a, Rgba b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+
 Colour unpremultiplied(Rgba p) {
     if (p.a <= 0.0f)
         return kBlack;
     return {clamp01(p.r / p.a), clamp01(p.g / p.a), clamp01(p.b / p.a)};
-}
-
-float luminanceOver(Rgba p, float ground) {
-    const float keep = 1.0f - p.a;
-    return 0.2126f * (p.r + ground * keep) + 0.7152f * (p.g + ground * keep) + 0.0722f * (p.b + ground * keep);
 }
 
 Canvas::Canvas(int width, int height)

@@ -5,6 +5,7 @@
 // drift above its own opacity on the way to the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,10 +33,11 @@ Rgba paint(Colour c, float alpha);
 Rgba over(Rgba top, Rgba bottom);
 // The pixel with its opacity multiplied by `factor` (partial coverage).
 Rgba faded(Rgba p, float factor);
+// Two parts that share a pixel without overlapping (each already faded by the
+// fraction of the pixel it covers).
+Rgba besideEachOther(Rgba a, Rgba b);
 // The straight colour of a premultiplied pixel (black where fully transparent).
 Colour unpremultiplied(Rgba p);
-// Relative luminance of the pixel seen over a background of grey level `ground`.
-float luminanceOver(Rgba p, float ground);
 
 class Canvas {
 public:
@@ -58,7 +60,7 @@ public:
     std::vector<uint32_t> toStraightArgb() const;
 
 private:
-    size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x); }
 
     int width_;
     int height_;

@@ -44,6 +44,10 @@ constexpr int kBottomOriginX = -18;
 constexpr int kBottomOriginY = kModelHeight - 4;
 constexpr int kBottomLastX = kModelWidth + 15;
 
+// Columns of the outer hairline on the left and right.
+constexpr int kOutlineLeft = kLeftOriginX;
+constexpr int kOutlineRight = kModelWidth + 12;
+
 // Rows of the top edge under which the title glass (a blurred copy of the
 // screen) lies: 13 .. 41 of the edge window.
 constexpr int kTitleGlassFirstY = kTopOriginY + 13;

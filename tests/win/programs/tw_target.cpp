@@ -2,12 +2,20 @@
 // another process. Usage: tw_target [title] [border] [hidden]
 //   border  gives the window WS_BORDER without WS_DLGFRAME (no full caption)
 //   hidden  creates it without showing it
+// Its client area is a flat green, RGB(20, 180, 60). It counts the clip requests
+// that reach its window procedure; WM_APP + 7 answers with the count.
 #include <windows.h>
 
 #include <cstring>
 
+#include "hook/FrameMessages.h"
+
+static LRESULT clipRequests = 0;
+
 static LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == tarnwell::WM_FRAME_CLIP) ++clipRequests;
+    if (msg == WM_APP + 7) return clipRequests;
     if (msg == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -33,7 +41,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int)
     wc.lpfnWndProc = TargetProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.hbrBackground = CreateSolidBrush(RGB(20, 180, 60));
     wc.lpszClassName = "TarnwellTestTarget";
     RegisterClassA(&wc);
 

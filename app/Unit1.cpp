@@ -1,0 +1,240 @@
+#include "app/Unit1.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/GovernorClock.h"
+#include "app/Unit2.h"
+#include "glass/FireGlass.h"
+#include "hook/FrameMessages.h"
+#include "tracking/QuorvaneWM.h"
+#include "ui/Exception.h"
+
+using namespace vcl;
+
+TZephlux* Zephlux = nullptr;
+bool timerBusy = false;
+
+namespace {
+
+const wchar_t kHookLibraryName[] = L"tarnwell.dll";
+constexpr int32_t kPumpMs = 300;
+constexpr UINT kTimerIntervalMs = 110;
+
+using HookEntry = void(WINAPI*)();
+
+HookEntry hookEntry(HMODULE library, const char* name)
+{
+    if (!library) return nullptr;
+    return reinterpret_cast<HookEntry>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// The hook library beside the program: loading it by bare name would let the
+// current folder and the search path supply a different one.
+std::wstring hookLibraryPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (n == 0) return kHookLibraryName;
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    path.resize(path.find_last_of(L"\\/") + 1);
+    return path + kHookLibraryName;
+}
+
+// From the system folder by full path, so that no notepad.exe in the current
+// folder is started instead. The result is not looked at: a Notepad the user
+// opens later is decorated all the same.
+void launchNotepad()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    const std::wstring program = std::wstring(folder, n) + L"\\notepad.exe";
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+}  // namespace
+
+TZephlux::TZephlux(TComponent* owner) : TForm(owner, L"TZephlux")
+{
+    SetCaption(L"Vellumar System Build0423");
+    BorderStyle = bsSizeable;
+    BorderIcons = biSystemMenu;
+    Position = poDesktopCenter;
+    Color = clBtnFace;
+    SetClientSize(413, 111);
+    OnDblClick = [this](TObject* sender) { FormDblClick(sender); };
+
+    Image1 = new TImage(this);
+    Image1->SetParent(this);
+    Image1->SetBounds(0, -4, 640, 480);
+    Image1->AutoSize = true;
+    Image1->Stretch = true;
+    LoadBitmapResource(Image1->Picture, L"BACKGROUND");
+    Image1->PictureChanged();
+
+    Label1 = new TLabel(this);
+    Label1->SetParent(this);
+    Label1->SetBounds(24, 6, 251, 13);
+    Label1->Color = clSkyBlue;
+    Label1->Font.Name = L"新細明體";
+    Label1->Font.Charset = CHINESEBIG5_CHARSET;
+    Label1->Font.Height = -13;
+    Label1->Font.Color = clWindowText;
+    Label1->SetCaption(L"本程式在遠端桌面是看不到玻璃模糊效果的!");
+
+    Label2 = new TLabel(this);
+    Label2->SetParent(this);
+    Label2->SetBounds(40, 72, 29, 23);
+    Label2->Color = clCream;
+    Label2->Font.Name = L"Tahoma";
+    Label2->Font.Height = -19;
+    Label2->SetCaption(L"0%");
+
+    Edit1 = new TEdit(this);
+    Edit1->SetParent(this);
+    Edit1->SetBounds(16, 31, 153, 21);
+    Edit1->SetCaption(L"notepad.exe");
+    Edit1->SetEnabled(false);
+
+    Button6 = new TButton(this);
+    Button6->SetParent(this);
+    Button6->SetBounds(200, 31, 175, 31);
+    Button6->SetCaption(L"開始 Vista Aero  模擬");
+    Button6->OnClick = [this](TObject* sender) { Button6Click(sender); };
+
+    Timer1 = new TTimer(this);
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(kTimerIntervalMs);
+    Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+
+    Timer2 = new TTimer(this);
+    Timer2->SetInterval(kTimerIntervalMs);
+    Timer2->OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
+
+    windowManager = nullptr;
+    hooked = false;
+    DoubleBuffered = true;
+
+    ownProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId());
+    governorState.governorTicks = 0;
+    renderMode = tarnwell::kRenderModeSlow;
+}
+
+TZephlux::~TZephlux()
+{
+    if (hooked) {
+        if (windowManager) windowManager->unclipAll();
+        uninstallHook();
+    }
+    // Only the manager's own record: the frames' windows go with this form's
+    // components, and the program ends right afterwards.
+    delete windowManager;
+    windowManager = nullptr;
+    if (Zephlux == this) Zephlux = nullptr;
+}
+
+LRESULT TZephlux::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Before anything else: reports arrive in the middle of whatever the
+    // window is doing, and must not depend on the form's own handling.
+    if (msg == tarnwell::WM_FRAME_EVENT) {
+        WMFrameEvent(wParam, lParam);
+        return 0;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+}
+
+void TZephlux::WMFrameEvent(WPARAM wParam, LPARAM lParam)
+{
+    if (!windowManager) return;  // before the start, or after the shutdown
+    windowManager->handleWindowEvent(reinterpret_cast<HWND>(wParam), static_cast<int32_t>(lParam));
+}
+
+void TZephlux::Button6Click(TObject*)
+{
+    windowManager = new QuorvaneWM(this);
+    installHook();
+    Timer1->SetEnabled(true);
+    Form2->Show();
+    Button6->SetEnabled(false);
+    pumpMessages();
+    launchNotepad();
+}
+
+void TZephlux::installHook()
+{
+    if (hooked) return;
+    const std::wstring path = hookLibraryPath();
+    hookLibrary = LoadLibraryW(path.c_str());
+    if (!hookLibrary) {
+        // Told once, and the start goes on: Notepad still starts, it only
+        // gets no frame.
+        const DWORD code = GetLastError();
+        Application->ShowException(
+            Exception(L"The hook library \"" + path + L"\" cannot be loaded: " + SysErrorMessage(code)));
+        return;
+    }
+    HookEntry setHook = hookEntry(hookLibrary, "SetHook");
+    if (!setHook) {
+        Application->ShowException(Exception(L"The hook library \"" + path + L"\" has no SetHook function."));
+        return;
+    }
+    setHook();
+    hooked = true;
+}
+
+void TZephlux::uninstallHook()
+{
+    if (!hooked) return;
+    // A reference of its own for the call; the one taken by installHook
+    // stays until the program ends.
+    hookLibrary = LoadLibraryW(hookLibraryPath().c_str());
+    if (HookEntry removeHook = hookEntry(hookLibrary, "RemoveHook")) removeHook();
+    if (hookLibrary) FreeLibrary(hookLibrary);
+    hooked = false;
+}
+
+void TZephlux::pumpMessages()
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        // Signed, so that a wrap of the tick counter does not stretch the wait.
+        const int32_t diff = static_cast<int32_t>(GetTickCount() - start);
+        const int64_t distance = diff < 0 ? -static_cast<int64_t>(diff) : diff;
+        if (distance > kPumpMs) break;
+        Application->ProcessMessages();
+    }
+}
+
+void TZephlux::Timer1Timer(TObject*)
+{
+    if (timerBusy) return;
+    // Cleared on every way out: an error in one pass must not stop all later ones.
+    struct BusyScope {
+        BusyScope() { timerBusy = true; }
+        ~BusyScope() { timerBusy = false; }
+    } busy;
+    if (windowManager) windowManager->refreshAll();
+}
+
+void TZephlux::FormDblClick(TObject*)
+{
+    Close();
+}

@@ -1,0 +1,51 @@
+// The control window: the start button, the mode label, the two timers and
+// the binding of the hook library. It receives every window event the hook
+// reports and hands it to the frame manager.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/Forms.h"
+
+class QuorvaneWM;
+
+class TZephlux : public vcl::TForm {
+public:
+    explicit TZephlux(vcl::TComponent* owner);
+    // Undoes what the effect did if it still runs: captions back, hook
+    // removed, manager deleted. After the shutdown dialog nothing is left.
+    ~TZephlux() override;
+
+    vcl::TImage* Image1;
+    vcl::TLabel* Label1;
+    vcl::TLabel* Label2;
+    vcl::TEdit* Edit1;
+    vcl::TButton* Button6;
+    vcl::TTimer* Timer1;
+    vcl::TTimer* Timer2;
+
+    HMODULE hookLibrary = nullptr;  // the most recent load of the hook library
+    bool hooked = false;            // from SetHook until RemoveHook
+    QuorvaneWM* windowManager = nullptr;  // owned; set by the start button
+
+    void Button6Click(vcl::TObject* sender);
+    void Timer1Timer(vcl::TObject* sender);
+    // The governor (GovernorClock.cpp).
+    void Timer2Timer(vcl::TObject* sender);
+    void FormDblClick(vcl::TObject* sender);
+
+    void installHook();
+    void uninstallHook();
+    // Handles whatever arrives for about 300 ms.
+    void pumpMessages();
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void WMFrameEvent(WPARAM wParam, LPARAM lParam);
+};
+
+extern TZephlux* Zephlux;
+// Keeps a refresh pass from starting inside another.
+extern bool timerBusy;

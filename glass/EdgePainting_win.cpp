@@ -1,0 +1,242 @@
+// The first show of a frame, the placing and composing of its four edges, and
+// the caption buttons with the glow of a hot one.
+#include "glass/FireGlass.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "glass/TargetCalls.h"
+#include "hook/FrameMessages.h"
+
+using namespace vcl;
+using namespace tarnwell;
+
+namespace {
+
+const BLENDFUNCTION kBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+
+void addExStyle(HWND hwnd, LONG bits)
+{
+    SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | bits);
+}
+
+IntRect toIntRect(const RECT& r)
+{
+    return IntRect{r.left, r.top, r.right, r.bottom};
+}
+
+void showLayered(HWND hwnd, const Placement& p, TBitmap& source)
+{
+    POINT dst{p.x, p.y};
+    SIZE size{p.width, p.height};
+    POINT src{0, 0};
+    BLENDFUNCTION blend = kBlend;
+    UpdateLayeredWindow(hwnd, nullptr, &dst, &size, source.Canvas().Handle(), &src, 0, &blend, ULW_ALPHA);
+}
+
+// GDI drawing on a 32-bit surface leaves the fourth byte undefined, and the
+// layered window would show the result transparent. These draw onto scratch
+// surfaces instead, read off how much of each pixel was covered, and lay the
+// result over the premultiplied surface.
+struct Scratch {
+    TBitmap bitmap;
+    Scratch(int w, int h, uint32_t fill)
+    {
+        bitmap.SetSize(w, h);
+        for (int y = 0; y < h; ++y) std::fill_n(bitmap.ScanLine(y), w, fill);
+    }
+};
+
+uint32_t over(uint32_t dst, uint32_t srcPremultiplied, uint32_t alpha)
+{
+    const uint32_t keep = 255 - alpha;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t s = (srcPremultiplied >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        uint32_t v = s + (d * keep + 127) / 255;
+        out |= std::min<uint32_t>(v, 255) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void FireGlass::placeTitlePanel()
+{
+    const Placement t = titlePanelPlacement(toIntRect(windowRect), captionHeight, skinSlices);
+    SetWindowPos(titlePanel->Handle(), edgePanel[EdgeTop]->Handle(), t.x, t.y, std::max(t.width, 0),
+                 std::max(t.height, 0), SWP_NOACTIVATE);
+}
+
+void FireGlass::showFrame()
+{
+    loadSkin();
+    for (int e = 0; e < 4; ++e) {
+        edgePanel[e]->SetVisible(true);
+        ::SetParent(edgePanel[e]->Handle(), nullptr);
+        addExStyle(edgePanel[e]->Handle(), WS_EX_NOACTIVATE);
+    }
+    ::SetParent(titlePanel->Handle(), nullptr);
+    buttonPanel->SetVisible(true);
+    titlePanel->SetVisible(true);
+    ::SetParent(buttonPanel->Handle(), nullptr);
+    addExStyle(titlePanel->Handle(), WS_EX_LAYERED);
+    SetLayeredWindowAttributes(titlePanel->Handle(), 0, 255, LWA_ALPHA);
+    for (int e = 0; e < 4; ++e) paintEdge(e, true);
+    placeTitlePanel();
+}
+
+void FireGlass::paintEdge(int edge, bool full)
+{
+    if (!IsWindow(target)) return;
+    const RECT remembered = windowRect;
+    GetWindowRect(target, &windowRect);
+    if (std::memcmp(&remembered, &windowRect, sizeof(RECT)) != 0) glass::sendClip(target, CLIP_CAPTION);
+
+    skin[edge]->SetPixelFormat(pf32bit);
+    HWND window = edgePanel[edge]->Handle();
+    addExStyle(window, WS_EX_LAYERED);
+
+    const Placement p = edgePlacement(edge, toIntRect(windowRect), captionHeight, skinSlices);
+    // A window shorter than its caption gives side edges of no length: they
+    // are placed with size 0 and show nothing.
+    SetWindowPos(window, target, p.x, p.y, std::max(p.width, 0), std::max(p.height, 0), SWP_NOACTIVATE);
+    if (edge == EdgeTop) placeTitlePanel();
+    if (!full) return;
+
+    const ComposeLayout c = composeLayout(edge, p, skinSlices);
+    compose->SetSize(c.surfaceWidth, c.surfaceHeight);
+    if (compose->Width() <= 0 || compose->Height() <= 0) return;
+
+    HDC to = compose->Canvas().Handle();
+    HDC from = skin[edge]->Canvas().Handle();
+    const bool horizontal = edge == EdgeTop || edge == EdgeBottom;
+    auto copySlice = [&](const IntRect& slice, int x, int y) {
+        BitBlt(to, x, y, rectWidth(slice), rectHeight(slice), from, slice.left, slice.top, SRCCOPY);
+    };
+    for (int i = 0; i < c.tileCount; ++i) {
+        const int pos = tilePosition(c, i);
+        copySlice(skinSlices[edge][SliceMiddleTile], horizontal ? pos : 0, horizontal ? 0 : pos);
+    }
+    copySlice(skinSlices[edge][SliceStartCap], 0, 0);
+    copySlice(skinSlices[edge][SliceEndCap], horizontal ? c.endCapPos : 0, horizontal ? 0 : c.endCapPos);
+    GdiFlush();
+
+    if (edge == EdgeTop) {
+        drawCaptionButtons(*compose);
+        drawCaption(*compose);
+        drawIcon(*compose);
+    }
+    showLayered(window, p, *compose);
+}
+
+void FireGlass::drawCaptionButtons(TBitmap& surface)
+{
+    const int w = surface.Width();
+    const int ex = edgePanel[EdgeTop]->Left(), ey = edgePanel[EdgeTop]->Top();
+    bool glowShown = false;
+    for (int i = 0; i < 3; ++i) {
+        MyButton& b = buttons[i];
+        b.left = w;
+        b.top = 0;
+        const Placement glow =
+            glowPlacement(kButtonSpecs[i], ex, ey, w, overlay[i]->Width(), overlay[i]->Height());
+        if (!glowShown && b.state == 1) {
+            HWND panel = buttonPanel->Handle();
+            addExStyle(panel, WS_EX_LAYERED);
+            SetWindowPos(panel, HWND_TOPMOST, glow.x, glow.y, glow.width, glow.height,
+                         SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            showLayered(panel, glow, *overlay[i]);
+            glowShown = true;
+        }
+        BitBlt(surface.Canvas().Handle(), w + b.offsetX, b.offsetY, b.width, b.height, b.image->Canvas().Handle(),
+               b.state * b.width, 0, SRCCOPY);
+    }
+    if (!glowShown)
+        SetWindowPos(buttonPanel->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void FireGlass::drawCaption(TBitmap& surface)
+{
+    if (title[0] == L'\0') return;
+    const int x0 = 52, y0 = 17;
+    const int w = surface.Width() - x0, h = surface.Height() - y0;
+    if (w <= 0 || h <= 0) return;
+    // Black text on white: what the text covers reads as darkness.
+    Scratch scratch(w, h, 0x00FFFFFF);
+    TCanvas& c = scratch.bitmap.Canvas();
+    c.Brush.Style = bsClear;
+    c.Font.SetSize(11);
+    c.Font.Color = clBlack;
+    c.TextOutW(0, 0, title);
+    c.TextOutW(1, 0, title);  // the second copy, one pixel right, thickens the strokes
+    GdiFlush();
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* s = scratch.bitmap.ScanLine(y);
+        uint32_t* d = surface.ScanLine(y0 + y) + x0;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t cover = 255 - ((s[x] >> 8) & 0xFF);
+            if (cover) d[x] = over(d[x], cover << 24, cover);
+        }
+    }
+}
+
+void FireGlass::drawIcon(TBitmap& surface)
+{
+    HICON icon = nullptr;
+    auto usable = [](HICON h) {
+        ICONINFO info{};
+        if (!h || !GetIconInfo(h, &info)) return false;
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        return true;
+    };
+    auto ask = [&](WPARAM kind) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(target, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, 200, &answer);
+        return reinterpret_cast<HICON>(answer);
+    };
+    const HICON chain[] = {ask(ICON_SMALL), ask(ICON_BIG),
+                           reinterpret_cast<HICON>(GetClassLongPtrW(target, GCLP_HICONSM)),
+                           reinterpret_cast<HICON>(GetClassLongPtrW(target, GCLP_HICON))};
+    for (HICON h : chain)
+        if (usable(h)) {
+            icon = h;
+            break;
+        }
+    if (!icon) {
+        // The icons of another process cannot always be read from here; the
+        // program file of the target's process still carries them.
+        if (!fileIconTried_) {
+            fileIconTried_ = true;
+            wchar_t path[MAX_PATH];
+            HICON small = nullptr;
+            if (glass::windowProgramPath(target, nullptr, path, MAX_PATH) &&
+                ExtractIconExW(path, 0, nullptr, &small, 1) > 0)
+                fileIcon_.reset(small);
+        }
+        icon = fileIcon_.get();
+    }
+    if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+
+    // Drawn once on black and once on white: the difference is its opacity.
+    const int x0 = 26, y0 = 16, size = 16;
+    Scratch black(size, size, 0x00000000), white(size, size, 0x00FFFFFF);
+    DrawIconEx(black.bitmap.Canvas().Handle(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL | DI_COMPAT);
+    DrawIconEx(white.bitmap.Canvas().Handle(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL | DI_COMPAT);
+    GdiFlush();
+    for (int y = 0; y < size && y0 + y < surface.Height(); ++y) {
+        const uint32_t* b = black.bitmap.ScanLine(y);
+        const uint32_t* wt = white.bitmap.ScanLine(y);
+        uint32_t* d = surface.ScanLine(y0 + y);
+        for (int x = 0; x < size && x0 + x < surface.Width(); ++x) {
+            const uint32_t gw = (wt[x] >> 8) & 0xFF, gb = (b[x] >> 8) & 0xFF;
+            const uint32_t alpha = 255 - (gw > gb ? gw - gb : 0);
+            if (!alpha) continue;
+            d[x0 + x] = over(d[x0 + x], (b[x] & 0x00FFFFFF) | (alpha << 24), alpha);
+        }
+    }
+}

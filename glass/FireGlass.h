@@ -1,0 +1,98 @@
+// The glass frame of one decorated window: its five frame windows, the skin
+// and the bitmaps they show, the caption buttons, the drag state and a copy of
+// the window's caption.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "glass/FrameGeometry.h"
+#include "glass/MyAeroPanel.h"
+#include "ui/Graphics.h"
+
+class FireGlass {
+public:
+    class MyButton {
+    public:
+        MyButton();
+        ~MyButton();
+        MyButton(const MyButton&) = delete;
+        MyButton& operator=(const MyButton&) = delete;
+
+        vcl::TBitmap* image;  // sprite strip: normal, hot, pressed side by side
+        int32_t offsetX = 0;
+        int32_t offsetY = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t left = 0;     // width of the top edge composition
+        int32_t top = 0;
+        int32_t state;        // 0 normal, 1 hot, 2 pressed
+    };
+
+    // Builds the frame's panels as components of owner (the control window).
+    // Raises the bitmap reader's error when a button sprite cannot be read;
+    // whatever was built by then is released.
+    explicit FireGlass(vcl::TWinControl* owner);
+    // Gives the target its caption back before any frame window goes, and
+    // asks it to repaint once they all have.
+    ~FireGlass();
+    FireGlass(const FireGlass&) = delete;
+    FireGlass& operator=(const FireGlass&) = delete;
+
+    void loadSkin();
+    void showFrame();
+    void paintEdge(int edge, bool full);
+    void drawCaptionButtons(vcl::TBitmap& surface);
+    void refreshGlass(int index);
+    void drawGlowTitle(vcl::TBitmap& bitmap, int x, int y, int width, int height);
+    static void blurGlass(vcl::TBitmap& bitmap, int left, int top, int width, int height);
+
+    void edgeMouseMove(vcl::TObject* sender, vcl::TShiftState shift, int X, int Y);
+    void edgeMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
+    void edgeMouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
+
+    int32_t captureLevel = 0;
+    HWND target = nullptr;
+    vcl::TWinControl* owner;
+    vcl::TBitmap* skin[4] = {};
+    vcl::TBitmap* capture[4] = {};
+    vcl::TBitmap* overlay[3] = {};
+    MyAeroPanel* edgePanel[4] = {};
+    MyAeroPanel* titlePanel = nullptr;
+    MyAeroPanel* buttonPanel = nullptr;
+    vcl::TBitmap* compose = nullptr;
+    RECT windowRect{0, 0, 0, 0};
+    HMENU systemMenu = nullptr;
+    int32_t captionHeight = 0;
+    tarnwell::IntRect skinSlices[4][3] = {};
+    MyButton buttons[3];
+    int32_t grabX = 0;
+    int32_t grabY = 0;
+    bool dragging = false;
+    wchar_t title[257] = {};
+
+    // Capacity, in UTF-16 code units, of every copy of the caption into title.
+    static constexpr int kTitleCapacity = 257;
+
+private:
+    void release();
+    void placeTitlePanel();
+    void drawCaption(vcl::TBitmap& surface);
+    void drawIcon(vcl::TBitmap& surface);
+    void resizeFrom(int edge, int X, int Y);
+    void moveTarget(int X, int Y);
+    void showWindowMenu(int X, int Y);
+    void buttonAction(int index);
+    bool ownsSystemMenu_ = false;
+    vcl::UniqueIcon fileIcon_;   // the target's program-file icon, when its own cannot be read
+    bool fileIconTried_ = false;
+};
+
+// Program-wide state shared by all frames.
+extern bool refreshBusy;
+extern int32_t renderMode;          // 1 Slow Mode, 2 Realtime Mode
+extern uint32_t* blurRows[2048];
+extern uint32_t lastMoveTick;
+extern int32_t lastButtonStates[3];

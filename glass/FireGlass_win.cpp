@@ -1,0 +1,151 @@
+// Construction, destruction and skin reading of a frame.
+#include "glass/FireGlass.h"
+
+#include "glass/TargetCalls.h"
+#include "hook/FrameMessages.h"
+
+using namespace vcl;
+using namespace tarnwell;
+
+bool refreshBusy = false;
+int32_t renderMode = 1;
+uint32_t* blurRows[2048] = {};
+uint32_t lastMoveTick = 0;
+int32_t lastButtonStates[3] = {0, 0, 0};
+
+namespace {
+
+const wchar_t* const kSpriteFiles[3] = {L"LIB\\Close.tmg", L"LIB\\Min.tmg", L"LIB\\Max.tmg"};
+
+void addExStyle(HWND hwnd, LONG bits)
+{
+    SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | bits);
+}
+
+void removeChildStyle(HWND hwnd)
+{
+    SetWindowLongW(hwnd, GWL_STYLE, GetWindowLongW(hwnd, GWL_STYLE) & ~WS_CHILD);
+}
+
+}  // namespace
+
+FireGlass::MyButton::MyButton() : image(new TBitmap), state(0) {}
+
+FireGlass::MyButton::~MyButton()
+{
+    delete image;
+}
+
+FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
+{
+    try {
+        captureLevel = 0;
+        for (int e = 0; e < 4; ++e) {
+            capture[e] = new TBitmap;
+            capture[e]->SetPixelFormat(pf32bit);
+            skin[e] = new TBitmap;
+            if (e < 3) {
+                overlay[e] = new TBitmap;
+                overlay[e]->SetPixelFormat(pf32bit);
+            }
+            edgePanel[e] = new MyAeroPanel(owner);
+            edgePanel[e]->SetParent(owner);
+        }
+        compose = new TBitmap;
+        titlePanel = new MyAeroPanel(owner);
+        titlePanel->SetParent(owner);
+        buttonPanel = new MyAeroPanel(owner);
+        buttonPanel->SetParent(owner);
+
+        for (int e = 0; e < 4; ++e)
+            for (int s = 0; s < 3; ++s) skinSlices[e][s] = kSkinSlices[e][s];
+
+        for (int i = 0; i < 3; ++i) {
+            buttons[i].image->LoadFromFile(kSpriteFiles[i]);
+            buttons[i].offsetX = kButtonSpecs[i].offsetX;
+            buttons[i].offsetY = kButtonSpecs[i].offsetY;
+            buttons[i].width = kButtonSpecs[i].width;
+            buttons[i].height = kButtonSpecs[i].height;
+        }
+        dragging = false;
+
+        for (int e = 0; e < 4; ++e) {
+            MyAeroPanel* p = edgePanel[e];
+            HWND h = p->Handle();
+            addExStyle(h, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+            removeChildStyle(h);
+            p->SetCaption(L"");
+            p->Tag = e;
+            p->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { edgeMouseMove(s, sh, x, y); };
+            p->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+                edgeMouseDown(s, b, sh, x, y);
+            };
+            p->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+                edgeMouseUp(s, b, sh, x, y);
+            };
+            if (e == EdgeLeft || e == EdgeRight) p->Cursor = crSizeWE;
+            if (e == EdgeBottom) p->Cursor = crSizeNS;
+        }
+        addExStyle(buttonPanel->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+        removeChildStyle(buttonPanel->Handle());
+        buttonPanel->SetCaption(L"");
+        // With the layered style that showFrame adds, the mouse passes through.
+        addExStyle(titlePanel->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
+        removeChildStyle(titlePanel->Handle());
+        titlePanel->SetCaption(L"");
+
+        lstrcpynW(title, L"QuorvaneWindowClass", kTitleCapacity);
+        captionHeight = captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    } catch (...) {
+        // A frame that could not be built leaves nothing behind.
+        release();
+        throw;
+    }
+}
+
+FireGlass::~FireGlass()
+{
+    // The caption comes back before any frame window goes.
+    glass::sendClip(target, UNCLIP_CAPTION);
+    release();
+    glass::sendToTarget(target, WM_PAINT, 0, 0);
+}
+
+// Frees the bitmaps, panels and menu in the order of a frame's destruction;
+// safe on a partly built frame.
+void FireGlass::release()
+{
+    for (int e = 0; e < 4; ++e) {
+        delete skin[e];
+        skin[e] = nullptr;
+        delete edgePanel[e];
+        edgePanel[e] = nullptr;
+        delete capture[e];
+        capture[e] = nullptr;
+        if (e < 3) {
+            delete overlay[e];
+            overlay[e] = nullptr;
+        }
+    }
+    delete compose;
+    compose = nullptr;
+    delete titlePanel;
+    titlePanel = nullptr;
+    delete buttonPanel;
+    buttonPanel = nullptr;
+    // The target's own window menu stays with the target; only a menu the
+    // frame built for itself is destroyed.
+    if (systemMenu && ownsSystemMenu_) DestroyMenu(systemMenu);
+    systemMenu = nullptr;
+}
+
+void FireGlass::loadSkin()
+{
+    skin[EdgeTop]->LoadFromFile(L"LIB\\Top.tmg");
+    skin[EdgeBottom]->LoadFromFile(L"LIB\\Bottom.tmg");
+    skin[EdgeLeft]->LoadFromFile(L"LIB\\Left.tmg");
+    skin[EdgeRight]->LoadFromFile(L"LIB\\Right.tmg");
+    overlay[0]->LoadFromFile(L"LIB\\CloseOverlay.tmg");
+    overlay[1]->LoadFromFile(L"LIB\\MinOverlay.tmg");
+    overlay[2]->LoadFromFile(L"LIB\\MaxOverlay.tmg");
+}

@@ -1,0 +1,21 @@
+// The panel of which every frame window is made: a native window with mouse
+// events, a tag and a cursor, whose own painting is one copy of zbmp.
+#pragma once
+
+#include "ui/Controls.h"
+
+class MyAeroPanel : public vcl::TCustomPanel {
+public:
+    explicit MyAeroPanel(vcl::TComponent* owner);
+    ~MyAeroPanel() override;
+
+    // Drawn by Paint one row below the top; never owned by the panel.
+    vcl::TBitmap* zbmp = nullptr;
+
+    // Draws zbmp, if set: from a paint message into the white-filled buffer,
+    // or, called directly, straight onto the window.
+    void Paint() override;
+
+protected:
+    void PaintWindow(HDC dc) override;
+};

@@ -1,0 +1,76 @@
+// The title-bar glass: the screen behind the title area, blurred, with the
+// caption in black over a white glow.
+#include "glass/FireGlass.h"
+
+#include <algorithm>
+
+#include "glass/Blur.h"
+
+using namespace vcl;
+using namespace tarnwell;
+
+namespace {
+void yieldSlice()
+{
+    Sleep(0);
+}
+}  // namespace
+
+void FireGlass::refreshGlass(int index)
+{
+    if (refreshBusy) return;
+    if (!IsWindow(target)) return;
+    refreshBusy = true;
+    HWND desktop = GetDesktopWindow();
+    HDC screen = GetDC(desktop);
+
+    placeTitlePanel();
+    const int w = titlePanel->Width(), h = titlePanel->Height();
+    TBitmap& bitmap = *capture[index];
+    if (bitmap.Width() != w) bitmap.SetWidth(w);
+    if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
+    captureLevel = 2;
+
+    // What lies behind the title area, without CAPTUREBLT: the frame's own
+    // layered windows stay out of the copy.
+    const int left = titlePanel->Left(), top = titlePanel->Top();
+    HDC dc = bitmap.Canvas().Handle();
+    for (int i = 0; i <= h; ++i) BitBlt(dc, 0, i, w, 1, screen, left, top + i, SRCCOPY);
+
+    drawGlowTitle(bitmap, 35, 4, w, h);
+    ReleaseDC(desktop, screen);
+
+    titlePanel->zbmp = &bitmap;
+    titlePanel->Paint();
+    refreshBusy = false;
+}
+
+void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int height)
+{
+    TCanvas& c = bitmap.Canvas();
+    c.Brush.Style = bsClear;
+    c.Font.SetSize(11);
+    c.Font.Color = clWhite;
+    c.TextOutW(x, y - 3, title);
+    c.TextOutW(x, y + 2, title);
+    c.TextOutW(x - 2, y, title);
+    c.TextOutW(x + 2, y, title);
+    GdiFlush();
+    blurGlass(bitmap, 0, 0, width, height);
+    if (captureLevel >= 2 && renderMode == 2) blurGlass(bitmap, 0, 0, width, height);
+    c.Font.Color = clBlack;
+    // UTF-16 like the glow, so that every character of the caption shows.
+    c.TextOutW(x, y, title);
+}
+
+void FireGlass::blurGlass(TBitmap& bitmap, int left, int top, int width, int height)
+{
+    bitmap.SetPixelFormat(pf32bit);
+    // The region must lie inside the bitmap and the row table.
+    const int lastRow = std::min({top + height, bitmap.Height(), static_cast<int>(std::size(blurRows))});
+    height = lastRow - top;
+    width = std::min(width, bitmap.Width() - left);
+    if (left < 0 || top < 0 || width < 3 || height < 1) return;
+    for (int y = top; y < top + height; ++y) blurRows[y] = bitmap.ScanLine(y);
+    blurRegion(blurRows, left, top, width, height, yieldSlice);
+}

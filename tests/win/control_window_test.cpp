@@ -1,0 +1,232 @@
+// The program itself, driven from outside as a user would: the control
+// window before the start, the start button, the shutdown dialog and the
+// program's exit.
+#include <doctest/doctest.h>
+
+#include "hook/FrameMessages.h"
+#include "tests/win/support/WinTestSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace wintest;
+
+namespace {
+
+constexpr COLORREF kCream = RGB(255, 251, 240);
+// Label2's place in the control window's client area.
+constexpr int kModeLabelLeft = 40;
+constexpr int kModeLabelTop = 72;
+
+std::vector<DWORD> notepadProcesses()
+{
+    std::vector<DWORD> ids;
+    for (HWND w : topLevelWindows("Notepad")) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        ids.push_back(pid);
+    }
+    return ids;
+}
+
+// The Notepads that appeared while it lived (the start button launches one);
+// ends them when it goes.
+struct NewNotepads {
+    std::vector<DWORD> before = notepadProcesses();
+    std::vector<DWORD> fresh() const
+    {
+        std::vector<DWORD> ids;
+        for (DWORD pid : notepadProcesses())
+            if (std::find(before.begin(), before.end(), pid) == before.end()) ids.push_back(pid);
+        return ids;
+    }
+    ~NewNotepads()
+    {
+        for (DWORD pid : fresh()) {
+            if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+                TerminateProcess(p, 0);
+                WaitForSingleObject(p, 5000);
+                CloseHandle(p);
+            }
+        }
+    }
+};
+
+struct Program {
+    ChildProcess process;
+    HWND control = nullptr;
+
+    Program() : process(L"\"" + programFolder() + L"Tarnwell.exe\"", programFolder())
+    {
+        REQUIRE(process.started());
+        waitFor(
+            [&] {
+                control = findTopLevel("TZephlux", process.id());
+                return control && IsWindowVisible(control);
+            },
+            15000);
+        REQUIRE(control != nullptr);
+    }
+    HWND dialog() const { return findTopLevel("TForm2", process.id()); }
+    HWND messageBox() const { return findTopLevel("#32770", process.id()); }
+};
+
+HWND childOfClass(HWND parent, const wchar_t* cls)
+{
+    return FindWindowExW(parent, nullptr, cls, nullptr);
+}
+
+std::wstring messageBoxText(HWND box)
+{
+    std::wstring found;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM lp) -> BOOL {
+            char cls[64];
+            GetClassNameA(child, cls, sizeof cls);
+            if (lstrcmpiA(cls, "Static") != 0 || windowTextW(child).empty()) return TRUE;
+            *reinterpret_cast<std::wstring*>(lp) = windowTextW(child);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The mode label is drawn by the form and has no window: it is read off the
+// screen, as the length of the cream run in its second row.
+int modeLabelWidth(HWND control)
+{
+    POINT p{kModeLabelLeft, kModeLabelTop + 1};
+    ClientToScreen(control, &p);
+    constexpr int kSpan = 300;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP row = CreateCompatibleBitmap(screen, kSpan, 1);
+    HGDIOBJ old = SelectObject(mem, row);
+    BitBlt(mem, 0, 0, kSpan, 1, screen, p.x, p.y, SRCCOPY);
+    int run = 0;
+    while (run < kSpan && GetPixel(mem, run, 0) == kCream) ++run;
+    SelectObject(mem, old);
+    DeleteObject(row);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return run;
+}
+
+// The first width the label is seen with. The program is held still while
+// the screen is read, so a slow reader cannot miss the first state.
+int firstModeLabelWidth(HWND control)
+{
+    DWORD threadId = GetWindowThreadProcessId(control, nullptr);
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    REQUIRE(thread != nullptr);
+    int width = 0;
+    const DWORD start = GetTickCount();
+    while (width == 0 && GetTickCount() - start < 10000) {
+        SuspendThread(thread);
+        width = modeLabelWidth(control);
+        ResumeThread(thread);
+        if (width == 0) Sleep(2);
+    }
+    CloseHandle(thread);
+    return width;
+}
+
+}  // namespace
+
+TEST_CASE("the control window before the start")
+{
+    Program program;
+    HWND control = program.control;
+
+    SUBCASE("it shows its name and 0%, then the governor's first mode")
+    {
+        const int first = firstModeLabelWidth(control);
+        CHECK(windowText(control) == "Vellumar System Build0423");
+        // "0%" in the label's font is about 29 pixels wide; "Realtime Mode" far wider.
+        CHECK(first > 10);
+        CHECK(first < 45);
+        CHECK(waitFor([&] { return modeLabelWidth(control) > 80; }, 5000));
+        HWND edit = childOfClass(control, L"Edit");
+        REQUIRE(edit != nullptr);
+        wchar_t text[64] = {};
+        SendMessageW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        CHECK((std::wstring(text) == L"notepad.exe"));
+        CHECK_FALSE(IsWindowEnabled(edit));
+        CHECK(IsWindowEnabled(childOfClass(control, L"Button")));
+    }
+    SUBCASE("closing it ends the program with exit code 0")
+    {
+        PostMessageW(control, WM_CLOSE, 0, 0);
+        CHECK(program.process.waitExit(10000) == 0);
+    }
+    SUBCASE("a window event changes nothing")
+    {
+        const LRESULT result = SendMessageW(control, tarnwell::WM_FRAME_EVENT, reinterpret_cast<WPARAM>(control),
+                                            tarnwell::EVENT_POSCHANGED);
+        CHECK(result == 0);
+        pump(200);
+        CHECK(IsWindow(control));
+        CHECK(windowText(control) == "Vellumar System Build0423");
+    }
+    SUBCASE("a double-click closes it only where the picture does not lie")
+    {
+        PostMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100));
+        pump(300);
+        REQUIRE(program.process.waitExit(0) == STILL_ACTIVE);
+
+        // Enlarged beyond the 640 x 476 of the picture in the client area.
+        SetWindowPos(control, nullptr, 0, 0, 760, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PostMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(680, 20));
+        CHECK(program.process.waitExit(10000) == 0);
+    }
+}
+
+TEST_CASE("the start button shows the shutdown dialog, which alone ends the program")
+{
+    NewNotepads notepads;
+    Program program;
+    HWND control = program.control;
+    HWND start = childOfClass(control, L"Button");
+    REQUIRE(start != nullptr);
+
+    PostMessageW(start, BM_CLICK, 0, 0);
+    HWND dialog = nullptr;
+    REQUIRE(waitFor(
+        [&] {
+            dialog = program.dialog();
+            return dialog && IsWindowVisible(dialog);
+        },
+        10000));
+    CHECK(windowText(dialog) == "Vellumar Form2");
+    CHECK(waitFor([&] { return !IsWindowEnabled(start); }, 5000));
+
+    CHECK(waitFor([&] { return !notepads.fresh().empty(); }, 20000));
+
+    // Close box, system menu and Alt+F4 all come as these two.
+    SendMessageW(dialog, WM_CLOSE, 0, 0);
+    SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    pump(200);
+    CHECK(IsWindowVisible(dialog));
+    CHECK(IsWindowVisible(control));
+
+    HWND stop = childOfClass(dialog, L"Button");
+    REQUIRE(stop != nullptr);
+    PostMessageW(stop, BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    REQUIRE(waitFor(
+        [&] {
+            box = program.messageBox();
+            return box && IsWindowVisible(box);
+        },
+        15000));
+    CHECK(windowText(box) == "Vellumar");
+    CHECK((messageBoxText(box) == L"Vellumar成功關閉！"));
+    CHECK_FALSE(IsWindowVisible(control));
+    CHECK_FALSE(IsWindowVisible(dialog));
+    CHECK(program.process.waitExit(0) == STILL_ACTIVE);
+
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    CHECK(program.process.waitExit(10000) == 0);
+}

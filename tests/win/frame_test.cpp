@@ -1,0 +1,377 @@
+// A frame around a window of another process: its windows, where they sit,
+// their z-order, the clip requests, the title glass and what it leaves behind.
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "glass/Blur.h"
+#include "glass/FireGlass.h"
+#include "glass/FrameGeometry.h"
+#include "hook/FrameMessages.h"
+#include "tests/win/support/WinTestSupport.h"
+#include "ui/Exception.h"
+
+using namespace tarnwell;
+using namespace wintest;
+
+namespace {
+
+// The control window stands in as the frames' owner: a hidden top-level window.
+struct Owner : vcl::TCustomControl {
+    Owner() : vcl::TCustomControl(nullptr)
+    {
+        SetVisible(false);
+        Handle();
+    }
+};
+
+struct Target {
+    ChildProcess process;
+    HWND hwnd = nullptr;
+    explicit Target(const wchar_t* args = L"framed") : process(L"\"" + programFolder() + L"tw_target.exe\" " + args)
+    {
+        REQUIRE(process.started());
+        waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
+        REQUIRE(hwnd != nullptr);
+        SetWindowPos(hwnd, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
+        pump(100);
+    }
+    LRESULT clipRequests() { return SendMessageA(hwnd, WM_APP + 7, 0, 0); }
+};
+
+struct Framed {
+    Owner owner;
+    Target target;
+    FireGlass* glass = nullptr;
+    explicit Framed(const wchar_t* targetArgs = L"framed") : target(targetArgs)
+    {
+        glass = new FireGlass(&owner);
+        glass->target = target.hwnd;
+        glass->showFrame();
+    }
+    ~Framed() { delete glass; }
+    HWND edge(int e) { return glass->edgePanel[e]->Handle(); }
+    HWND titleWindow() { return glass->titlePanel->Handle(); }
+    IntRect targetRect()
+    {
+        RECT r;
+        GetWindowRect(target.hwnd, &r);
+        return IntRect{r.left, r.top, r.right, r.bottom};
+    }
+};
+
+RECT rectOf(HWND h)
+{
+    RECT r;
+    GetWindowRect(h, &r);
+    return r;
+}
+
+RECT rectOf(const Placement& p)
+{
+    return makeRect(p.x, p.y, p.x + p.width, p.y + p.height);
+}
+
+}  // namespace
+
+TEST_CASE("a shown frame is five top-level layered tool windows around the target")
+{
+    Framed f;
+    const IntRect t = f.targetRect();
+    const int H = f.glass->captionHeight;
+    CHECK(H == GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXEDGE) + 1);
+
+    for (int e = 0; e < 4; ++e) {
+        CAPTURE(e);
+        HWND h = f.edge(e);
+        const LONG ex = GetWindowLongW(h, GWL_EXSTYLE), style = GetWindowLongW(h, GWL_STYLE);
+        CHECK((ex & WS_EX_LAYERED) != 0);
+        CHECK((ex & WS_EX_TOOLWINDOW) != 0);
+        CHECK((ex & WS_EX_NOACTIVATE) != 0);
+        CHECK((style & WS_CHILD) == 0);
+        CHECK(GetAncestor(h, GA_PARENT) == GetDesktopWindow());
+        CHECK(IsWindowVisible(h));
+        CHECK(f.glass->edgePanel[e]->Tag == e);
+        CHECK(rectText(rectOf(h)) == rectText(rectOf(edgePlacement(e, t, H, f.glass->skinSlices))));
+    }
+    CHECK(f.glass->edgePanel[EdgeTop]->Cursor == vcl::crDefault);
+    CHECK(f.glass->edgePanel[EdgeLeft]->Cursor == vcl::crSizeWE);
+    CHECK(f.glass->edgePanel[EdgeRight]->Cursor == vcl::crSizeWE);
+    CHECK(f.glass->edgePanel[EdgeBottom]->Cursor == vcl::crSizeNS);
+
+    HWND title = f.titleWindow();
+    const LONG titleEx = GetWindowLongW(title, GWL_EXSTYLE);
+    CHECK((titleEx & (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)) ==
+          (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
+    CHECK(GetAncestor(title, GA_PARENT) == GetDesktopWindow());
+    CHECK(rectText(rectOf(title)) == rectText(rectOf(titlePanelPlacement(t, H, f.glass->skinSlices))));
+
+    // No button is hot on a new frame, so the glow window is hidden.
+    CHECK_FALSE(IsWindowVisible(f.glass->buttonPanel->Handle()));
+    CHECK(std::wstring(f.glass->title) == L"QuorvaneWindowClass");
+}
+
+TEST_CASE("each edge lies directly below the target, the title panel directly below the top edge")
+{
+    // Read right after the show: under Wine the target's process may later
+    // restack its own window from the X server's order, until the frame's next
+    // paint puts the edges back below it.
+    Framed f;
+    // Painted 0 to 3, each put right under the target: the last painted is the highest.
+    std::vector<HWND> expected = {f.edge(EdgeRight), f.edge(EdgeBottom), f.edge(EdgeLeft), f.edge(EdgeTop),
+                                  f.titleWindow()};
+    HWND h = f.target.hwnd;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        CAPTURE(i);
+        h = GetWindow(h, GW_HWNDNEXT);
+        CHECK(h == expected[i]);
+    }
+}
+
+TEST_CASE("the frame asks for a new clip only when the target's rectangle changed")
+{
+    Framed f;
+    const LRESULT afterShow = f.target.clipRequests();
+    CHECK(afterShow == 1);  // the first paint finds the rectangle changed from all zero
+    for (int e = 0; e < 4; ++e) f.glass->paintEdge(e, true);
+    CHECK(f.target.clipRequests() == afterShow);
+
+    SetWindowPos(f.target.hwnd, nullptr, 260, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int e = 0; e < 4; ++e) f.glass->paintEdge(e, true);
+    CHECK(f.target.clipRequests() == afterShow + 1);
+    // The frame followed.
+    CHECK(rectText(rectOf(f.edge(EdgeTop))) ==
+          rectText(rectOf(edgePlacement(EdgeTop, f.targetRect(), f.glass->captionHeight, f.glass->skinSlices))));
+
+    SUBCASE("an edge only placed keeps its picture and moves")
+    {
+        SetWindowPos(f.target.hwnd, nullptr, 0, 0, 520, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const int composeWidth = f.glass->compose->Width();
+        f.glass->paintEdge(EdgeRight, false);
+        CHECK(f.glass->compose->Width() == composeWidth);
+        CHECK(rectText(rectOf(f.edge(EdgeRight))) ==
+              rectText(rectOf(edgePlacement(EdgeRight, f.targetRect(), f.glass->captionHeight, f.glass->skinSlices))));
+    }
+}
+
+TEST_CASE("a target too short for its side edges does not fail")
+{
+    Framed f(L"short border");  // a popup: no minimum height
+    SetWindowPos(f.target.hwnd, nullptr, 0, 0, 300, f.glass->captionHeight + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int e = 0; e < 4; ++e) f.glass->paintEdge(e, true);
+    f.glass->refreshGlass(0);
+    RECT r = rectOf(f.edge(EdgeLeft));
+    CHECK(r.bottom - r.top == 0);
+}
+
+TEST_CASE("the title glass copies the screen behind the title area")
+{
+    Framed f;
+    f.glass->refreshGlass(0);
+    vcl::TBitmap& cap = *f.glass->capture[0];
+    const int w = f.glass->titlePanel->Width(), h = f.glass->titlePanel->Height();
+    REQUIRE(h == 29);
+    CHECK(cap.Width() == w);
+    CHECK(cap.Height() == h + 2);
+    CHECK(f.glass->captureLevel == 2);
+    CHECK(f.glass->titlePanel->zbmp == &cap);
+    CHECK_FALSE(refreshBusy);
+
+    // Row h lies below the frame's top edge, where the target's client area
+    // shows: a plain copy of it, never blurred. Row h + 1 is never written.
+    const uint32_t green = 0x0014B43C;
+    const uint32_t* row = cap.ScanLine(h);
+    int greens = 0;
+    for (int x = 8; x < w - 12; ++x) greens += (row[x] & 0x00FFFFFF) == green;
+    CHECK(greens == w - 20);
+    const uint32_t* spare = cap.ScanLine(h + 1);
+    CHECK(std::all_of(spare, spare + w, [](uint32_t p) { return p == 0; }));
+
+    SUBCASE("an unchanged panel size keeps the bitmap")
+    {
+        uint32_t* before = cap.ScanLine(0);
+        f.glass->refreshGlass(0);
+        CHECK(cap.ScanLine(0) == before);
+    }
+    SUBCASE("a refresh while another runs changes nothing")
+    {
+        cap.ScanLine(h)[10] = 0x12345678;
+        f.glass->captureLevel = 0;
+        refreshBusy = true;
+        f.glass->refreshGlass(0);
+        refreshBusy = false;
+        CHECK(cap.ScanLine(h)[10] == 0x12345678);
+        CHECK(f.glass->captureLevel == 0);
+    }
+    SUBCASE("a destroyed target changes nothing")
+    {
+        f.target.process.terminate();
+        REQUIRE(waitFor([&] { return !IsWindow(f.target.hwnd); }, 5000));
+        cap.ScanLine(h)[10] = 0x12345678;
+        f.glass->captureLevel = 0;
+        f.glass->refreshGlass(0);
+        CHECK(cap.ScanLine(h)[10] == 0x12345678);
+        CHECK(f.glass->captureLevel == 0);
+        CHECK_FALSE(refreshBusy);
+    }
+}
+
+TEST_CASE("the title panel lets the mouse through")
+{
+    Framed f;
+    f.glass->refreshGlass(0);
+    ShowWindow(f.edge(EdgeTop), SW_HIDE);  // the top edge lies over the whole title panel
+    RECT r = rectOf(f.titleWindow());
+    POINT inside{(r.left + r.right) / 2, r.top + 5};
+    pump(50);
+    CHECK(WindowFromPoint(inside) != f.titleWindow());
+}
+
+TEST_CASE("the glass is blurred once, or twice in realtime mode after a full capture")
+{
+    Framed f;
+    f.glass->title[0] = L'\0';  // no text: only the blur changes the picture
+    const int w = 40, h = 29;
+    auto pattern = [&](vcl::TBitmap& b) {
+        b.SetSize(w, h + 2);
+        for (int y = 0; y < h + 2; ++y)
+            for (int x = 0; x < w; ++x) b.ScanLine(y)[x] = ((x * 37 + y * 91) % 256) * 0x010101u;
+    };
+    auto blurredTimes = [&](int times) {
+        vcl::TBitmap b;
+        pattern(b);
+        for (int i = 0; i < times; ++i) FireGlass::blurGlass(b, 0, 0, w, h);
+        return std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2));
+    };
+    struct Row { int32_t mode; int32_t level; int times; };
+    const Row rows[] = {{1, 2, 1}, {2, 2, 2}, {2, 0, 1}, {1, 0, 1}};
+    const int32_t savedMode = renderMode;
+    for (const Row& row : rows) {
+        CAPTURE(row.mode);
+        CAPTURE(row.level);
+        vcl::TBitmap b;
+        pattern(b);
+        renderMode = row.mode;
+        f.glass->captureLevel = row.level;
+        f.glass->drawGlowTitle(b, 35, 4, w, h);
+        CHECK(std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2)) == blurredTimes(row.times));
+    }
+    renderMode = savedMode;
+}
+
+TEST_CASE("destroying a frame gives the caption back first and asks for a repaint last")
+{
+    // The target lives in another thread of this process so that its window
+    // procedure can look at the frame windows as each message arrives.
+    struct Seen {
+        std::vector<HWND> frameWindows;
+        int unclipWithAllWindows = 0, unclips = 0, paintsWithNoWindow = 0, paints = 0;
+    };
+    static Seen seen;
+    seen = Seen{};
+    static HWND targetWindow = nullptr;
+    struct Thread {
+        static LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
+        {
+            auto alive = [] {
+                int n = 0;
+                for (HWND w : seen.frameWindows) n += IsWindow(w) ? 1 : 0;
+                return n;
+            };
+            if (m == WM_FRAME_CLIP && lp == UNCLIP_CAPTION) {
+                ++seen.unclips;
+                if (alive() == static_cast<int>(seen.frameWindows.size())) ++seen.unclipWithAllWindows;
+            }
+            if (m == WM_PAINT && wp == 0 && !seen.frameWindows.empty()) {
+                ++seen.paints;
+                if (alive() == 0) ++seen.paintsWithNoWindow;
+            }
+            return DefWindowProcW(h, m, wp, lp);
+        }
+        static DWORD WINAPI run(void*)
+        {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = proc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"OrderTarget";
+            RegisterClassW(&wc);
+            targetWindow = CreateWindowExW(0, L"OrderTarget", L"order", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300,
+                                           400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+            return 0;
+        }
+    };
+    HANDLE thread = CreateThread(nullptr, 0, Thread::run, nullptr, 0, nullptr);
+    REQUIRE(waitFor([] { return targetWindow != nullptr; }, 5000));
+    {
+        Owner owner;
+        FireGlass* glass = new FireGlass(&owner);
+        glass->target = targetWindow;
+        glass->showFrame();
+        for (int e = 0; e < 4; ++e) seen.frameWindows.push_back(glass->edgePanel[e]->Handle());
+        seen.frameWindows.push_back(glass->titlePanel->Handle());
+        seen.frameWindows.push_back(glass->buttonPanel->Handle());
+        delete glass;
+    }
+    CHECK(seen.unclips == 1);
+    CHECK(seen.unclipWithAllWindows == 1);
+    CHECK(seen.paints == 1);
+    CHECK(seen.paintsWithNoWindow == 1);
+    PostMessageW(targetWindow, WM_QUIT, 0, 0);
+    PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
+    WaitForSingleObject(thread, 3000);
+    CloseHandle(thread);
+}
+
+TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave nothing behind")
+{
+    Owner owner;
+    Target target;
+    auto buildAndDestroy = [&] {
+        FireGlass* g = new FireGlass(&owner);
+        g->target = target.hwnd;
+        g->showFrame();
+        g->refreshGlass(0);
+        delete g;
+    };
+    buildAndDestroy();  // first use loads fonts, classes and cursors once
+    const DWORD gdi = gdiObjects(), user = userObjects();
+    const size_t components = owner.ComponentCount();
+    for (int i = 0; i < 5; ++i) buildAndDestroy();
+    CHECK(gdiObjects() == gdi);
+    CHECK(userObjects() == user);
+    CHECK(owner.ComponentCount() == components);
+
+    SUBCASE("a missing button sprite")
+    {
+        // A working folder whose LIB lacks Close.tmg.
+        wchar_t tmp[MAX_PATH];
+        GetTempPathW(MAX_PATH, tmp);
+        std::wstring dir = std::wstring(tmp) + L"tarnwell-nosprite";
+        CreateDirectoryW(dir.c_str(), nullptr);
+        CreateDirectoryW((dir + L"\\LIB").c_str(), nullptr);
+        for (const wchar_t* name : {L"Min.tmg", L"Max.tmg"})
+            CopyFileW((programFolder() + L"LIB\\" + name).c_str(), (dir + L"\\LIB\\" + name).c_str(), FALSE);
+        DeleteFileW((dir + L"\\LIB\\Close.tmg").c_str());
+        wchar_t previous[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, previous);
+        SetCurrentDirectoryW(dir.c_str());
+        std::wstring message;
+        for (int i = 0; i < 3; ++i) {
+            try {
+                FireGlass g(&owner);
+                FAIL("the frame was built without its sprite");
+            } catch (const vcl::Exception& e) {
+                message = e.Message();
+            }
+        }
+        SetCurrentDirectoryW(previous);
+        CHECK(message.find(L"LIB\\Close.tmg") != std::wstring::npos);
+        CHECK(gdiObjects() == gdi);
+        CHECK(userObjects() == user);
+        CHECK(owner.ComponentCount() == components);
+    }
+}

@@ -1,0 +1,62 @@
+// The frame manager: decides which windows get a glass frame, keeps the list
+// of frames (newest first), routes window events and refresh passes to them
+// and removes frames whose windows have gone or been hidden.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "ui/Controls.h"
+
+class FireGlass;
+
+struct FrameNode {
+    FireGlass* glass = nullptr;  // owned
+    FrameNode* next = nullptr;   // towards older frames
+    FrameNode* prev = nullptr;   // towards newer frames; null at the head
+    bool doomed = false;         // removal deferred until no walk holds the node
+};
+
+class QuorvaneWM {
+public:
+    // form: the control window; owner of every frame's panels, and its caption
+    // carries the status line.
+    explicit QuorvaneWM(vcl::TWinControl* form);
+    // Releases only the manager's own record: frames go with destroyAllFrames.
+    ~QuorvaneWM();
+
+    void handleWindowEvent(HWND window, int32_t code);
+    bool addFrame(HWND window);
+    FireGlass* findFrame(HWND window);
+    bool hasFrame(HWND window);
+    void pruneFrames();
+    void updateFrames(HWND window, bool full);
+    void refreshAll();
+    void unclipAll();
+    void destroyAllFrames();
+    static bool windowImagePath(HWND window, wchar_t* buffer, DWORD capacity);
+
+    int32_t frameCount = 0;
+    FrameNode* frames = nullptr;
+
+private:
+    // A walk of the list holds its nodes: while any walk runs, removals only
+    // mark nodes, and the outermost walk unlinks and frees them when it ends.
+    struct WalkGuard {
+        explicit WalkGuard(QuorvaneWM& m) : manager(m) { ++manager.walkDepth_; }
+        ~WalkGuard();
+        QuorvaneWM& manager;
+    };
+    void removeNode(FrameNode* node);
+    void sweep();
+    void decorate(HWND window);
+
+    vcl::TWinControl* form_;
+    wchar_t* pathBuffer_ = nullptr;
+    int walkDepth_ = 0;
+};
+
+// Program-wide state of the manager.
+extern bool eventBusy;
+extern int32_t refreshCount;

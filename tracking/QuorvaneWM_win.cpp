@@ -1,0 +1,214 @@
+#include "tracking/QuorvaneWM.h"
+
+#include <cwchar>
+
+#include "glass/FireGlass.h"
+#include "glass/TargetCalls.h"
+#include "hook/EventCodes.h"
+#include "hook/FrameMessages.h"
+
+using namespace tarnwell;
+
+bool eventBusy = false;
+int32_t refreshCount = 0;
+
+namespace {
+constexpr DWORD kPathCapacity = 2048;
+
+void readTitle(FireGlass* glass)
+{
+    GetWindowTextW(glass->target, glass->title, FireGlass::kTitleCapacity);
+}
+
+bool gone(HWND window)
+{
+    return !IsWindow(window) || !IsWindowVisible(window);
+}
+}  // namespace
+
+QuorvaneWM::WalkGuard::~WalkGuard()
+{
+    if (--manager.walkDepth_ == 0) manager.sweep();
+}
+
+QuorvaneWM::QuorvaneWM(vcl::TWinControl* form) : form_(form), pathBuffer_(new wchar_t[kPathCapacity]) {}
+
+QuorvaneWM::~QuorvaneWM()
+{
+    // Frames and nodes are released by destroyAllFrames, not here.
+    delete[] pathBuffer_;
+}
+
+void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
+{
+    if (eventBusy) return;
+    eventBusy = true;
+    struct Clear {
+        ~Clear() { eventBusy = false; }
+    } clearOnEveryWayOut;
+
+    if (!HasCaption(static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE))) || !IsWindowVisible(window) ||
+        !IsWindow(window)) {
+        pruneFrames();
+        return;
+    }
+    switch (code) {
+    case EVENT_SHOWN:
+        decorate(window);
+        break;
+    case EVENT_SETTEXT:
+        if (FireGlass* glass = findFrame(window)) {
+            readTitle(glass);
+            glass->refreshGlass(0);
+            glass->paintEdge(EdgeTop, true);
+        }
+        break;
+    case EVENT_POSCHANGED:
+        updateFrames(window, true);
+        refreshAll();
+        break;
+    case EVENT_DESTROY:
+        pruneFrames();
+        break;
+    default:
+        break;
+    }
+}
+
+void QuorvaneWM::decorate(HWND window)
+{
+    if (!pathBuffer_) return;  // emptied at shutdown
+    HWND root = GetAncestor(window, GA_ROOTOWNER);
+    if (!windowImagePath(root, pathBuffer_, kPathCapacity)) return;
+    for (wchar_t* p = pathBuffer_; *p; ++p) *p = static_cast<wchar_t>(towlower(*p));
+    if (!std::wcsstr(pathBuffer_, L"notepad.exe")) return;
+    glass::sendClip(window, CLIP_CAPTION);
+    addFrame(window);
+    updateFrames(window, true);
+}
+
+bool QuorvaneWM::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
+{
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+    return glass::windowProgramPath(window, module, buffer, capacity);
+}
+
+bool QuorvaneWM::addFrame(HWND window)
+{
+    if (hasFrame(window)) return false;
+    FireGlass* glass = new FireGlass(form_);  // a failure raises before anything is listed
+    glass->target = window;
+    glass->systemMenu = GetSystemMenu(window, FALSE);
+    try {
+        glass->showFrame();
+    } catch (...) {
+        // A frame that cannot be shown must not leave the window without its
+        // caption: its destruction gives the caption back and frees it all.
+        delete glass;
+        throw;
+    }
+    readTitle(glass);
+    FrameNode* node = new FrameNode;
+    node->glass = glass;
+    node->next = frames;
+    if (frames) frames->prev = node;
+    frames = node;
+    ++frameCount;
+    return true;
+}
+
+FireGlass* QuorvaneWM::findFrame(HWND window)
+{
+    for (FrameNode* n = frames; n; n = n->next)
+        if (!n->doomed && n->glass->target == window) return n->glass;
+    return nullptr;
+}
+
+bool QuorvaneWM::hasFrame(HWND window)
+{
+    return findFrame(window) != nullptr;
+}
+
+void QuorvaneWM::removeNode(FrameNode* node)
+{
+    node->doomed = true;
+    --frameCount;
+    if (walkDepth_ == 0) sweep();
+}
+
+// Destroys the frames of removed nodes and frees the nodes. Runs only when no
+// walk holds a node: a nested event during a walk merely marks them.
+void QuorvaneWM::sweep()
+{
+    ++walkDepth_;  // destructors send messages, and events may arrive meanwhile
+    for (bool again = true; again;) {
+        again = false;
+        for (FrameNode* n = frames; n; n = n->next) {
+            if (!n->doomed) continue;
+            if (n->prev) n->prev->next = n->next;
+            else frames = n->next;
+            if (n->next) n->next->prev = n->prev;
+            delete n->glass;
+            delete n;
+            again = true;
+            break;
+        }
+    }
+    --walkDepth_;
+}
+
+void QuorvaneWM::pruneFrames()
+{
+    WalkGuard walk(*this);
+    for (FrameNode* n = frames; n; n = n->next)
+        if (!n->doomed && gone(n->glass->target)) removeNode(n);
+}
+
+void QuorvaneWM::updateFrames(HWND window, bool full)
+{
+    {
+        WalkGuard walk(*this);
+        pruneFrames();
+        for (FrameNode* n = frames; n; n = n->next) {
+            if (n->doomed) continue;
+            readTitle(n->glass);
+            if (n->glass->target == window)
+                for (int e = 0; e < 4 && !n->doomed; ++e) n->glass->paintEdge(e, full);
+        }
+    }
+    form_->SetCaption(L"Vellumar : Windows " + std::to_wstring(frameCount));
+}
+
+void QuorvaneWM::refreshAll()
+{
+    ++refreshCount;
+    WalkGuard walk(*this);
+    for (FrameNode* n = frames; n; n = n->next) {
+        if (n->doomed) continue;
+        if (refreshCount >= 5) {
+            readTitle(n->glass);
+            n->glass->paintEdge(EdgeTop, true);
+            refreshCount = 0;
+        }
+        if (!n->doomed) n->glass->refreshGlass(0);
+    }
+}
+
+void QuorvaneWM::unclipAll()
+{
+    WalkGuard walk(*this);
+    for (FrameNode* n = frames; n; n = n->next)
+        if (!n->doomed) glass::sendClip(n->glass->target, UNCLIP_CAPTION);
+}
+
+void QuorvaneWM::destroyAllFrames()
+{
+    {
+        WalkGuard walk(*this);
+        for (FrameNode* n = frames; n; n = n->next)
+            if (!n->doomed) removeNode(n);
+    }
+    frameCount = 0;
+    delete[] pathBuffer_;
+    pathBuffer_ = nullptr;
+}
