@@ -3,12 +3,253 @@
 #include "glass/FireGlass.h"
 
 #include "glass/CaptionButtons.h"
+#include "glass/FrameHold.h"
 #include "glass/TargetCalls.h"
 #include "hook/FrameMessages.h"
 
 using namespace vcl;
 using namespace tarnwell;
 
-void FireGlass::edgeMouseMove(TObject*, TShiftState, int, int) {}
-void FireGlass::edgeMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-void FireGlass::edgeMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+namespace {
+
+constexpr UINT kMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+int edgeOf(TObject* sender)
+{
+    auto* panel = dynamic_cast<TComponent*>(sender);
+    return panel ? panel->Tag : -1;
+}
+
+void moveWindow(HWND hwnd, int x, int y)
+{
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, kMoveFlags);
+}
+
+}  // namespace
+
+// The button records as the platform-free hit tests and transitions take them.
+struct ButtonStates {
+    int32_t states[3];
+    ButtonBox boxes[3];
+    explicit ButtonStates(const FireGlass::MyButton (&b)[3])
+    {
+        for (int i = 0; i < 3; ++i) {
+            states[i] = b[i].state;
+            boxes[i] = ButtonBox{b[i].left, b[i].top, b[i].offsetX, b[i].offsetY, b[i].width, b[i].height};
+        }
+    }
+    void storeInto(FireGlass::MyButton (&b)[3]) const
+    {
+        for (int i = 0; i < 3; ++i) b[i].state = states[i];
+    }
+};
+
+void FireGlass::edgeMouseMove(TObject* sender, TShiftState, int X, int Y)
+{
+    if (!moveAdmitted(GetTickCount(), lastMoveTick)) return;
+    FrameHold hold;
+    const int edge = edgeOf(sender);
+    if (edge != EdgeTop) {
+        if (dragging) resizeFrom(edge, X, Y);
+        return;
+    }
+
+    ButtonStates s(buttons);
+    int composedAt = -1;
+    const bool overButton = trackHot(s.states, s.boxes, X, Y, composedAt);
+    s.storeInto(buttons);
+    if (composedAt >= 0) paintEdge(EdgeTop, true);
+
+    if (!dragging) {
+        switch (topEdgeCursor(Y)) {
+        case CursorSizeNS: edgePanel[EdgeTop]->Cursor = crSizeNS; break;
+        case CursorDefault: edgePanel[EdgeTop]->Cursor = crDefault; break;
+        case CursorKeep: break;
+        }
+    }
+    if (statesChanged(s.states, lastButtonStates)) {
+        SetWindowPos(buttonPanel->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        paintEdge(EdgeTop, true);
+    }
+    if (overButton || !dragging) return;
+    if (grabY >= kTopResizeRows) moveTarget(X, Y);
+    else resizeFrom(EdgeTop, X, Y);
+}
+
+void FireGlass::moveTarget(int X, int Y)
+{
+    captureLevel = 0;
+    RECT r;
+    // A target that has gone cannot be moved; the frame stays as it is until
+    // the manager removes it.
+    if (!GetWindowRect(target, &r)) return;
+    const int left = r.left + X - grabX, top = r.top + Y - grabY;
+    moveWindow(target, left, top);
+    moveWindow(edgePanel[EdgeTop]->Handle(), left - 17, top + captionHeight - 38);
+    Sleep(0);
+    refreshGlass(0);
+    GetWindowRect(target, &windowRect);
+    moveWindow(edgePanel[EdgeLeft]->Handle(), windowRect.left - 13, windowRect.top + captionHeight + 1);
+    GetWindowRect(target, &windowRect);
+    moveWindow(edgePanel[EdgeBottom]->Handle(), windowRect.left - 18, windowRect.bottom - 4);
+    GetWindowRect(target, &windowRect);
+    moveWindow(edgePanel[EdgeRight]->Handle(), windowRect.right - 7, windowRect.top + captionHeight + 1);
+}
+
+void FireGlass::resizeFrom(int edge, int X, int Y)
+{
+    if (edge == EdgeTop) captureLevel = 0;
+    RECT r;
+    if (!GetWindowRect(target, &r)) return;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE;
+    switch (edge) {
+    case EdgeTop: {
+        const int d = Y - grabY;
+        SetWindowPos(target, nullptr, r.left, r.top + d, w, h - d, kFlags);
+        glass::sendClip(target, CLIP_CAPTION);
+        paintEdge(EdgeTop, true);
+        paintEdge(EdgeLeft, true);
+        paintEdge(EdgeRight, true);
+        placeTitlePanel();
+        refreshGlass(0);
+        break;
+    }
+    case EdgeLeft: {
+        const int d = X - grabX;
+        SetWindowPos(target, nullptr, r.left + d, r.top, w - d, h, kFlags);
+        glass::sendClip(target, CLIP_CAPTION);
+        paintEdge(EdgeLeft, true);
+        paintEdge(EdgeTop, true);
+        paintEdge(EdgeBottom, true);
+        paintEdge(EdgeRight, true);
+        break;
+    }
+    case EdgeBottom:
+        SetWindowPos(target, nullptr, 0, 0, w, h + Y - grabY, SWP_NOMOVE | kFlags);
+        glass::sendClip(target, CLIP_CAPTION);
+        paintEdge(EdgeBottom, true);
+        paintEdge(EdgeLeft, true);
+        paintEdge(EdgeRight, true);
+        break;
+    case EdgeRight:
+        SetWindowPos(target, nullptr, 0, 0, w + X - grabX, h, SWP_NOMOVE | kFlags);
+        glass::sendClip(target, CLIP_CAPTION);
+        paintEdge(EdgeBottom, true);
+        paintEdge(EdgeLeft, true);
+        paintEdge(EdgeTop, true);
+        paintEdge(EdgeRight, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState, int X, int Y)
+{
+    FrameHold hold;
+    const int edge = edgeOf(sender);
+    if (edge != EdgeTop) {
+        if (button == mbLeft) dragging = true;
+        grabX = X;
+        grabY = Y;
+        return;
+    }
+    if (button == mbLeft) {
+        SetForegroundWindow(target);
+        ButtonStates s(buttons);
+        const int pressed = pressButton(s.states, s.boxes, X, Y);
+        s.storeInto(buttons);
+        if (pressed >= 0) {
+            paintEdge(EdgeTop, true);
+            return;
+        }
+        dragging = true;
+        grabX = X;
+        grabY = Y;
+        return;
+    }
+    if (button == mbRight) showWindowMenu(X, Y);
+    grabX = X;
+    grabY = Y;
+}
+
+void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, int Y)
+{
+    FrameHold hold;
+    if (edgeOf(sender) != EdgeTop) {
+        dragging = false;
+        return;
+    }
+    ButtonStates s(buttons);
+    const int released = releaseButton(s.states, s.boxes, X, Y);
+    s.storeInto(buttons);
+    if (released >= 0) {
+        buttonAction(released);
+        paintEdge(EdgeTop, true);
+        return;
+    }
+    SetLayeredWindowAttributes(titlePanel->Handle(), 0, 255, LWA_ALPHA);
+    dragging = false;
+}
+
+void FireGlass::buttonAction(int index)
+{
+    switch (index) {
+    case ButtonClose:
+        glass::sendToTarget(target, WM_CLOSE, 0, 0);
+        break;
+    case ButtonMinimise:
+        ShowWindow(target, SW_SHOWMINIMIZED);
+        break;
+    case ButtonMaximise: {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(target, &placement);
+        // The sprite follows the window's actual placement, however it got there.
+        if (placement.showCmd == SW_SHOWMAXIMIZED) {
+            ShowWindow(target, SW_RESTORE);
+            buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
+        } else {
+            ShowWindow(target, SW_SHOWMAXIMIZED);
+            buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FireGlass::showWindowMenu(int X, int Y)
+{
+    HMENU menu = systemMenu;
+    if (!menu || ownsSystemMenu_) {
+        // The target's own window menu cannot always be had from another
+        // process; a menu of the standard commands stands in for it, built
+        // for the target's present state.
+        if (ownsSystemMenu_ && systemMenu) DestroyMenu(systemMenu);
+        systemMenu = menu = CreatePopupMenu();
+        ownsSystemMenu_ = menu != nullptr;
+        if (!menu) return;
+        const LONG style = GetWindowLongW(target, GWL_STYLE);
+        const bool maximised = IsZoomed(target) != FALSE, minimised = IsIconic(target) != FALSE;
+        const bool normal = !maximised && !minimised;
+        auto item = [&](UINT command, const wchar_t* text, bool enabled) {
+            AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
+        };
+        item(SC_RESTORE, L"&Restore", !normal);
+        item(SC_MOVE, L"&Move", normal);
+        item(SC_SIZE, L"&Size", normal && (style & WS_THICKFRAME));
+        item(SC_MINIMIZE, L"Mi&nimize", !minimised && (style & WS_MINIMIZEBOX));
+        item(SC_MAXIMIZE, L"Ma&ximize", !maximised && (style & WS_MAXIMIZEBOX));
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        item(SC_CLOSE, L"&Close\tAlt+F4", true);
+        SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
+    }
+    MyAeroPanel* top = edgePanel[EdgeTop];
+    const UINT cmd = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD, X + top->Left(), Y + top->Top(), 0, top->Handle(), nullptr));
+    if (cmd != 0) glass::sendToTarget(target, WM_SYSCOMMAND, cmd, 0);
+}

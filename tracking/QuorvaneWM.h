@@ -41,10 +41,10 @@ public:
     FrameNode* frames = nullptr;
 
 private:
-    // A walk of the list holds its nodes: while any walk runs, removals only
-    // mark nodes, and the outermost walk unlinks and frees them when it ends.
+    // A walk of the list holds the frames (FrameHold): removals meanwhile only
+    // mark nodes, and the walk that ends the last hold frees them.
     struct WalkGuard {
-        explicit WalkGuard(QuorvaneWM& m) : manager(m) { ++manager.walkDepth_; }
+        explicit WalkGuard(QuorvaneWM& m);
         ~WalkGuard();
         QuorvaneWM& manager;
     };
@@ -54,7 +54,6 @@ private:
 
     vcl::TWinControl* form_;
     wchar_t* pathBuffer_ = nullptr;
-    int walkDepth_ = 0;
 };
 
 // Program-wide state of the manager.

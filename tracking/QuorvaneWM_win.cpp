@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "glass/FireGlass.h"
+#include "glass/FrameHold.h"
 #include "glass/TargetCalls.h"
 #include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
@@ -26,9 +27,16 @@ bool gone(HWND window)
 }
 }  // namespace
 
+int frameHolds = 0;
+
+QuorvaneWM::WalkGuard::WalkGuard(QuorvaneWM& m) : manager(m)
+{
+    ++frameHolds;
+}
+
 QuorvaneWM::WalkGuard::~WalkGuard()
 {
-    if (--manager.walkDepth_ == 0) manager.sweep();
+    if (--frameHolds == 0) manager.sweep();
 }
 
 QuorvaneWM::QuorvaneWM(vcl::TWinControl* form) : form_(form), pathBuffer_(new wchar_t[kPathCapacity]) {}
@@ -43,6 +51,7 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
 {
     if (eventBusy) return;
     eventBusy = true;
+    if (frameHolds == 0) sweep();  // frames removed while a frame's own handler held them
     struct Clear {
         ~Clear() { eventBusy = false; }
     } clearOnEveryWayOut;
@@ -133,14 +142,14 @@ void QuorvaneWM::removeNode(FrameNode* node)
 {
     node->doomed = true;
     --frameCount;
-    if (walkDepth_ == 0) sweep();
+    if (frameHolds == 0) sweep();
 }
 
 // Destroys the frames of removed nodes and frees the nodes. Runs only when no
 // walk holds a node: a nested event during a walk merely marks them.
 void QuorvaneWM::sweep()
 {
-    ++walkDepth_;  // destructors send messages, and events may arrive meanwhile
+    ++frameHolds;  // destructors send messages, and events may arrive meanwhile
     for (bool again = true; again;) {
         again = false;
         for (FrameNode* n = frames; n; n = n->next) {
@@ -154,7 +163,7 @@ void QuorvaneWM::sweep()
             break;
         }
     }
-    --walkDepth_;
+    --frameHolds;
 }
 
 void QuorvaneWM::pruneFrames()
@@ -182,6 +191,7 @@ void QuorvaneWM::updateFrames(HWND window, bool full)
 void QuorvaneWM::refreshAll()
 {
     ++refreshCount;
+    if (frameHolds == 0) sweep();
     WalkGuard walk(*this);
     for (FrameNode* n = frames; n; n = n->next) {
         if (n->doomed) continue;

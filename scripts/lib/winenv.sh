@@ -62,6 +62,13 @@ _winenv_prefix() {
     touch "$WINEPREFIX/.tarnwell-ready"
 }
 
+# No debugger on a crash: the crashed program just ends.
+_winenv_no_debugger() {
+    [ -f "$WINEPREFIX/.tarnwell-nodebugger" ] && return
+    "$WINE64" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+    touch "$WINEPREFIX/.tarnwell-nodebugger"
+}
+
 winenv_start() {
     mkdir -p "$WINENV_DIR"
     winenv_stop
@@ -73,4 +80,5 @@ winenv_start() {
     "$WINESERVER" -p
     touch "$WINENV_DIR/wineserver.started"
     "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    _winenv_no_debugger
 }

@@ -7,6 +7,7 @@
 #include "tests/win/support/WinTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -77,19 +78,19 @@ HWND childOfClass(HWND parent, const wchar_t* cls)
     return FindWindowExW(parent, nullptr, cls, nullptr);
 }
 
+BOOL CALLBACK takeStaticText(HWND child, LPARAM lp)
+{
+    char cls[64];
+    GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Static") != 0 || windowTextW(child).empty()) return TRUE;
+    *reinterpret_cast<std::wstring*>(lp) = windowTextW(child);
+    return FALSE;
+}
+
 std::wstring messageBoxText(HWND box)
 {
     std::wstring found;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM lp) -> BOOL {
-            char cls[64];
-            GetClassNameA(child, cls, sizeof cls);
-            if (lstrcmpiA(cls, "Static") != 0 || windowTextW(child).empty()) return TRUE;
-            *reinterpret_cast<std::wstring*>(lp) = windowTextW(child);
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(box, takeStaticText, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -229,4 +230,50 @@ TEST_CASE("the start button shows the shutdown dialog, which alone ends the prog
 
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     CHECK(program.process.waitExit(10000) == 0);
+}
+
+TEST_CASE("closing the control window while the effect runs gives the captions back and ends quietly")
+{
+    NewNotepads notepads;
+    Program program;
+    PostMessageW(childOfClass(program.control, L"Button"), BM_CLICK, 0, 0);
+
+    HWND notepad = nullptr;
+    RECT box;
+    REQUIRE(waitFor(
+        [&] {
+            const std::vector<DWORD> fresh = notepads.fresh();
+            notepad = fresh.empty() ? nullptr : findTopLevel("Notepad", fresh.front());
+            return notepad && windowRegionBox(notepad, box);
+        },
+        20000));
+
+    PostMessageW(program.control, WM_CLOSE, 0, 0);
+    // A message box would keep the program from ending.
+    CHECK(program.process.waitExit(10000) == 0);
+    CHECK(IsWindow(notepad));
+    CHECK_FALSE(windowRegionBox(notepad, box));
+}
+
+TEST_CASE("the program carries its icon, its background picture and the visual-style manifest")
+{
+    HMODULE exe = LoadLibraryExW((programFolder() + L"Tarnwell.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    REQUIRE(exe != nullptr);
+    CHECK(FindResourceW(exe, L"MAINICON", MAKEINTRESOURCEW(14)) != nullptr);  // RT_GROUP_ICON
+
+    HBITMAP picture = static_cast<HBITMAP>(LoadImageW(exe, L"BACKGROUND", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    REQUIRE(picture != nullptr);
+    BITMAP info{};
+    GetObjectW(picture, sizeof info, &info);
+    CHECK(info.bmWidth == 640);
+    CHECK(std::abs(info.bmHeight) == 480);
+    DeleteObject(picture);
+
+    HRSRC manifest = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+    REQUIRE(manifest != nullptr);
+    const char* text = static_cast<const char*>(LockResource(LoadResource(exe, manifest)));
+    const std::string content(text, SizeofResource(exe, manifest));
+    CHECK(content.find("Microsoft.Windows.Common-Controls") != std::string::npos);
+    CHECK(content.find("version=\"6.0.0.0\"") != std::string::npos);
+    FreeLibrary(exe);
 }

@@ -7,6 +7,7 @@
 #include "ui/Exception.h"
 #include "ui/Forms.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,22 +17,22 @@ using namespace wintest;
 
 namespace {
 
+BOOL CALLBACK takeStaticText(HWND child, LPARAM lp)
+{
+    char cls[64];
+    GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Static") != 0) return TRUE;
+    std::wstring text = windowTextW(child);
+    if (text.empty()) return TRUE;
+    *reinterpret_cast<std::wstring*>(lp) = text;
+    return FALSE;
+}
+
 // The text of a message box: its static control that carries text.
 std::wstring messageBoxText(HWND box)
 {
     std::wstring found;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM lp) -> BOOL {
-            char cls[64];
-            GetClassNameA(child, cls, sizeof cls);
-            if (lstrcmpiA(cls, "Static") != 0) return TRUE;
-            std::wstring text = windowTextW(child);
-            if (text.empty()) return TRUE;
-            *reinterpret_cast<std::wstring*>(lp) = text;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(box, takeStaticText, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
