@@ -66,6 +66,21 @@ foreach(src ${WIN_TESTS})
     set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 endforeach()
 
+# Tests written as shell scripts: they drive the real pointer with xdotool on
+# the harness's display and read window state through a probe program.
+# Called as: <script> TARGET BINDIR
+file(GLOB WIN_SCRIPT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/scripts/*_test.sh)
+foreach(script ${WIN_SCRIPT_TESTS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME ${TARNWELL_TARGET}.${name} COMMAND bash ${script} ${TARNWELL_TARGET} ${TARNWELL_BIN}
+             WORKING_DIRECTORY ${TARNWELL_BIN})
+    set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()
+
+# Holds a framed window on the screen for scripts/screenshot; not a test.
+add_executable(showcase tests/win/showcase.cpp)
+target_link_libraries(showcase PRIVATE wintest_support ${TARNWELL_TEST_LIBS})
+
 # The built files themselves: imports that Windows XP has, plain export names,
 # the version resource.
 add_test(NAME ${TARNWELL_TARGET}.binaries

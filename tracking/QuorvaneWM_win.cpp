@@ -105,7 +105,14 @@ bool QuorvaneWM::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
 bool QuorvaneWM::addFrame(HWND window)
 {
     if (hasFrame(window)) return false;
-    FireGlass* glass = new FireGlass(form_);  // a failure raises before anything is listed
+    FireGlass* glass = nullptr;
+    try {
+        glass = new FireGlass(form_);  // a failure raises before anything is listed
+    } catch (...) {
+        // Its caption was cut away for the frame that could not be built.
+        glass::sendClip(window, UNCLIP_CAPTION);
+        throw;
+    }
     glass->target = window;
     glass->systemMenu = GetSystemMenu(window, FALSE);
     try {
