@@ -324,6 +324,11 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SHOWWINDOW:
         visible_ = wParam != 0;
         break;
+    case WM_MOUSEACTIVATE:
+        // A window that must not be activated stays so under the mouse too,
+        // also where the window manager does not look at the style itself.
+        if (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_NOACTIVATE) return MA_NOACTIVATE;
+        break;
     default:
         break;
     }

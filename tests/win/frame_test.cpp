@@ -10,6 +10,7 @@
 #include "glass/FireGlass.h"
 #include "glass/FrameGeometry.h"
 #include "hook/FrameMessages.h"
+#include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Exception.h"
 
@@ -18,14 +19,7 @@ using namespace wintest;
 
 namespace {
 
-// The control window stands in as the frames' owner: a hidden top-level window.
-struct Owner : vcl::TCustomControl {
-    Owner() : vcl::TCustomControl(nullptr)
-    {
-        SetVisible(false);
-        Handle();
-    }
-};
+using Owner = HiddenOwner;
 
 struct Target {
     ChildProcess process;

@@ -168,7 +168,8 @@ TEST_CASE("setting the hook a second time installs no second hook")
     s.setHook();
     events.clear();
     SetWindowTextA(target.hwnd, "once");
-    pump(300);
+    CHECK(waitFor([&] { return sawCode(target.hwnd, EVENT_SETTEXT); }, 3000));
+    pump(300);  // room for a second report, had a second hook been installed
     std::vector<int> codes = codesFor(target.hwnd);
     CHECK(std::count(codes.begin(), codes.end(), EVENT_SETTEXT) == 1);
 }
@@ -197,14 +198,14 @@ TEST_CASE("clip requests cut the caption away and give it back")
         clip(w, reinterpret_cast<WPARAM>(w), UNCLIP_CAPTION);
         CHECK_FALSE(windowRegionBox(w, box));
     }
-    SUBCASE("malformed requests are left alone and not reported")
+    SUBCASE("malformed requests are left alone and passed on")
     {
-        events.clear();
+        const LRESULT reachedBefore = SendMessageA(w, WM_APP + 7, 0, 0);
         clip(w, reinterpret_cast<WPARAM>(GetDesktopWindow()), CLIP_CAPTION);
         clip(w, reinterpret_cast<WPARAM>(w), 12345);
-        pump(100);
         CHECK_FALSE(windowRegionBox(w, box));
-        CHECK(codesFor(w).empty());
+        // They travel on to the window like any other message.
+        CHECK(SendMessageA(w, WM_APP + 7, 0, 0) == reachedBefore + 2);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "glass/MyAeroPanel.h"
+#include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
 
 using namespace wintest;
@@ -13,13 +14,7 @@ namespace {
 
 constexpr uint32_t kWhite = 0x00FFFFFF, kRed = 0x00FF0000, kBlack = 0x00000000;
 
-struct Owner : vcl::TCustomControl {
-    Owner() : vcl::TCustomControl(nullptr)
-    {
-        SetVisible(false);
-        Handle();
-    }
-};
+using Owner = HiddenOwner;
 
 // A panel made a top-level window the way the frame makes its panels.
 struct ShownPanel {

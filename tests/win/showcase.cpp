@@ -3,19 +3,14 @@
 #include <doctest/doctest.h>
 
 #include "glass/FireGlass.h"
+#include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
 
 using namespace wintest;
 
 TEST_CASE("showcase" * doctest::skip())
 {
-    struct Owner : vcl::TCustomControl {
-        Owner() : vcl::TCustomControl(nullptr)
-        {
-            SetVisible(false);
-            Handle();
-        }
-    } owner;
+    HiddenOwner owner;
     ChildProcess backdrop(L"\"" + programFolder() + L"tw_target.exe\" Backdrop");
     ChildProcess process(L"\"" + programFolder() + L"tw_target.exe\" Framed");
     HWND back = nullptr, hwnd = nullptr;

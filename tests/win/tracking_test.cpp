@@ -9,6 +9,7 @@
 
 #include "glass/FireGlass.h"
 #include "hook/FrameMessages.h"
+#include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "tracking/QuorvaneWM.h"
 
@@ -19,13 +20,8 @@ namespace {
 
 // Stands in for the control window: owner of the frames' panels, and the
 // receiver of window events, which it hands to its manager.
-struct Owner : vcl::TCustomControl {
+struct Owner : HiddenOwner {
     QuorvaneWM* manager = nullptr;
-    Owner() : vcl::TCustomControl(nullptr)
-    {
-        SetVisible(false);
-        Handle();
-    }
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override
     {
         if (msg == WM_FRAME_EVENT) {
