@@ -1,0 +1,268 @@
+// Reads window state for the pointer tests in tests/scripts, which cannot call
+// Win32 themselves. Started from the Unix side, even a GUI program writes to
+// the shell's stdout, so every answer is printed as plain words and numbers,
+// one item a line, for the script to read with `read`.
+//
+// Usage: tw_probe QUERY [ARGS] answers one query; tw_probe serve answers one
+// query a line from stdin, each answer followed by a line "end", until stdin
+// closes: a Wine process start costs a third of a second, a served query
+// next to nothing. Window handles are decimal numbers.
+//   start            press the control window's start button          -> ok | none
+//   windows CLASS    top-level windows of a class                      -> HWND PID (per line)
+//   rect HWND        window rectangle                                  -> L T R B | gone
+//   region HWND      window region box, window coordinates             -> L T R B | none | gone
+//   state HWND       visible iconic zoomed showCmd (of the placement)  -> V I Z S | gone
+//   frames           top-level frame windows of the program            -> HWND L T R B VISIBLE TOPMOST EXSTYLE (per line)
+//   edges HWND       where the four edges of HWND's frame belong, and
+//                    whether a visible frame window is exactly there   -> EDGE L T R B FOUND (per line)
+//   menus            open popup menus                                  -> L T R B (per line)
+//   foreground       the foreground window                             -> HWND CLASS PID | none
+//   process PID      whether a process still runs                      -> running | ended
+//   kill PID         end a process the test caused to run              -> ok | failed
+//   place HWND L T W H  move and size a window (SWP_NOACTIVATE)       -> ok | gone
+//   restore HWND     restore a minimised or maximised window           -> ok | gone
+//   text HWND        a Notepad's text, in brackets                     -> [TEXT] | gone
+//   clean HWND       empty a Notepad's text and mark it unmodified, so
+//                    that stray keys cannot hold up its close          -> ok | gone
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "glass/FrameGeometry.h"
+
+namespace {
+
+struct Found {
+    const char* className;
+    DWORD processId;  // 0: any
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK collect(HWND hwnd, LPARAM lp)
+{
+    auto* f = reinterpret_cast<Found*>(lp);
+    char cls[256];
+    if (!GetClassNameA(hwnd, cls, sizeof cls) || lstrcmpiA(cls, f->className) != 0) return TRUE;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (f->processId == 0 || pid == f->processId) f->windows.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> topLevel(const char* className, DWORD processId = 0)
+{
+    Found f{className, processId, {}};
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&f));
+    return f.windows;
+}
+
+DWORD processOf(HWND hwnd)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    return pid;
+}
+
+HWND controlWindow()
+{
+    for (HWND w : topLevel("TZephlux"))
+        if (IsWindowVisible(w)) return w;
+    return nullptr;
+}
+
+// Frame windows are top-level windows of the program that owns the control window.
+std::vector<HWND> frameWindows()
+{
+    HWND control = controlWindow();
+    return control ? topLevel("TarnwellControl", processOf(control)) : std::vector<HWND>{};
+}
+
+HWND handleArg(const char* s)
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(s, nullptr, 10)));
+}
+
+unsigned long long handleNumber(HWND hwnd)
+{
+    return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd));
+}
+
+void printRect(const RECT& r)
+{
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+}
+
+int edges(HWND target)
+{
+    RECT r;
+    if (!GetWindowRect(target, &r)) {
+        std::printf("gone\n");
+        return 0;
+    }
+    const int32_t captionHeight =
+        tarnwell::captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    const std::vector<HWND> frames = frameWindows();
+    for (int e = 0; e < 4; ++e) {
+        const tarnwell::Placement p = tarnwell::edgePlacement(e, tarnwell::IntRect{r.left, r.top, r.right, r.bottom},
+                                                              captionHeight, tarnwell::kSkinSlices);
+        // The frame hands sizes below zero to the window system as zero.
+        const RECT want{p.x, p.y, p.x + std::max(p.width, 0), p.y + std::max(p.height, 0)};
+        bool found = false;
+        for (HWND w : frames) {
+            RECT have;
+            if (IsWindowVisible(w) && GetWindowRect(w, &have) && EqualRect(&have, &want)) found = true;
+        }
+        std::printf("%d %ld %ld %ld %ld %d\n", e, want.left, want.top, want.right, want.bottom, found ? 1 : 0);
+    }
+    return 0;
+}
+
+int run(int argc, char** argv)
+{
+    if (argc < 2) return 2;
+    const char* q = argv[1];
+    auto arg = [&](int i) -> const char* { return i < argc ? argv[i] : "0"; };
+
+    if (!std::strcmp(q, "start")) {
+        HWND control = controlWindow();
+        HWND button = control ? FindWindowExA(control, nullptr, "Button", nullptr) : nullptr;
+        if (button) PostMessageA(button, BM_CLICK, 0, 0);
+        std::printf(button ? "ok\n" : "none\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "windows")) {
+        for (HWND w : topLevel(arg(2))) std::printf("%llu %lu\n", handleNumber(w), processOf(w));
+        return 0;
+    }
+    if (!std::strcmp(q, "rect")) {
+        RECT r;
+        if (GetWindowRect(handleArg(arg(2)), &r)) printRect(r);
+        else std::printf("gone\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "region")) {
+        HWND w = handleArg(arg(2));
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        RECT box;
+        if (!IsWindow(w)) std::printf("gone\n");
+        else if (GetWindowRgn(w, rgn) != ERROR && GetRgnBox(rgn, &box) != ERROR) printRect(box);
+        else std::printf("none\n");
+        DeleteObject(rgn);
+        return 0;
+    }
+    if (!std::strcmp(q, "state")) {
+        HWND w = handleArg(arg(2));
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        if (!IsWindow(w) || !GetWindowPlacement(w, &wp)) {
+            std::printf("gone\n");
+            return 0;
+        }
+        std::printf("%d %d %d %u\n", IsWindowVisible(w) ? 1 : 0, IsIconic(w) ? 1 : 0, IsZoomed(w) ? 1 : 0,
+                    wp.showCmd);
+        return 0;
+    }
+    if (!std::strcmp(q, "frames")) {
+        for (HWND w : frameWindows()) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
+            std::printf("%llu %ld %ld %ld %ld %d %d %08lx\n", handleNumber(w), r.left, r.top, r.right, r.bottom,
+                        IsWindowVisible(w) ? 1 : 0, (ex & WS_EX_TOPMOST) ? 1 : 0, static_cast<unsigned long>(ex));
+        }
+        return 0;
+    }
+    if (!std::strcmp(q, "edges")) return edges(handleArg(arg(2)));
+    if (!std::strcmp(q, "menus")) {
+        for (HWND w : topLevel("#32768")) {
+            RECT r;
+            if (IsWindowVisible(w) && GetWindowRect(w, &r)) printRect(r);
+        }
+        return 0;
+    }
+    if (!std::strcmp(q, "foreground")) {
+        HWND w = GetForegroundWindow();
+        char cls[256] = {};
+        if (w) GetClassNameA(w, cls, sizeof cls);
+        if (w) std::printf("%llu %s %lu\n", handleNumber(w), cls, processOf(w));
+        else std::printf("none\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "process") || !std::strcmp(q, "kill")) {
+        const DWORD pid = std::strtoul(arg(2), nullptr, 10);
+        HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+        const bool running = p && WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+        if (!std::strcmp(q, "process")) {
+            std::printf(running ? "running\n" : "ended\n");
+        } else {
+            const bool ok = running && TerminateProcess(p, 1) && WaitForSingleObject(p, 5000) == WAIT_OBJECT_0;
+            std::printf(ok ? "ok\n" : "failed\n");
+        }
+        if (p) CloseHandle(p);
+        return 0;
+    }
+    if (!std::strcmp(q, "place")) {
+        HWND w = handleArg(arg(2));
+        const bool ok = IsWindow(w) && SetWindowPos(w, nullptr, std::atoi(arg(3)), std::atoi(arg(4)), std::atoi(arg(5)),
+                                                    std::atoi(arg(6)), SWP_NOZORDER | SWP_NOACTIVATE);
+        std::printf(ok ? "ok\n" : "gone\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "restore")) {
+        HWND w = handleArg(arg(2));
+        const bool ok = IsWindow(w);
+        if (ok) ShowWindow(w, SW_RESTORE);
+        std::printf(ok ? "ok\n" : "gone\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "text")) {
+        HWND edit = FindWindowExA(handleArg(arg(2)), nullptr, "Edit", nullptr);
+        char text[256] = {};
+        DWORD_PTR unused = 0;
+        if (edit && SendMessageTimeoutA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                                        SMTO_ABORTIFHUNG, 2000, &unused))
+            std::printf("[%s]\n", text);
+        else
+            std::printf("gone\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "clean")) {
+        HWND edit = FindWindowExA(handleArg(arg(2)), nullptr, "Edit", nullptr);
+        DWORD_PTR unused = 0;
+        const bool ok = edit && SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""),
+                                                    SMTO_ABORTIFHUNG, 2000, &unused) &&
+                        SendMessageTimeoutA(edit, EM_SETMODIFY, FALSE, 0, SMTO_ABORTIFHUNG, 2000, &unused);
+        std::printf(ok ? "ok\n" : "gone\n");
+        return 0;
+    }
+    return 2;
+}
+
+int serve()
+{
+    char line[512];
+    while (std::fgets(line, sizeof line, stdin)) {
+        char* words[16] = {const_cast<char*>("tw_probe")};
+        int count = 1;
+        for (char* w = std::strtok(line, " \t\r\n"); w && count < 16; w = std::strtok(nullptr, " \t\r\n"))
+            words[count++] = w;
+        if (count > 1 && run(count, words) != 0) std::printf("unknown query %s\n", words[1]);
+        std::printf("end\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    const int rc = (__argc == 2 && !std::strcmp(__argv[1], "serve")) ? serve() : run(__argc, __argv);
+    std::fflush(stdout);
+    return rc;
+}
