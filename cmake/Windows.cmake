@@ -86,3 +86,18 @@ target_link_libraries(showcase PRIVATE wintest_support ${TARNWELL_TEST_LIBS})
 add_test(NAME ${TARNWELL_TARGET}.binaries
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check-binaries.sh ${CMAKE_OBJDUMP} ${TARNWELL_TARGET} ${TARNWELL_BIN}
             ${PROJECT_SOURCE_DIR}/tests/xp-imports.txt)
+
+# Benchmarks that run under Wine (bench/run-all.sh runs them; not tests). Each
+# bench/win/*_bench.cpp is a console program; the pass-through hook library and
+# the stand-in control window are what the hook benchmark compares with.
+file(GLOB WIN_BENCHES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/win/*_bench.cpp)
+foreach(src ${WIN_BENCHES})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE wintest_support ${TARNWELL_TEST_LIBS})
+endforeach()
+add_library(passthrough_hook SHARED bench/win/PassThroughHook.cpp)
+set_target_properties(passthrough_hook PROPERTIES PREFIX "")
+target_link_options(passthrough_hook PRIVATE -Wl,--kill-at)
+add_executable(bench_control WIN32 bench/win/BenchControl.cpp)
+target_include_directories(bench_control PRIVATE ${PROJECT_SOURCE_DIR})

@@ -194,12 +194,7 @@ void FireGlass::drawIcon(TBitmap& surface)
         if (info.hbmMask) DeleteObject(info.hbmMask);
         return true;
     };
-    auto ask = [&](WPARAM kind) {
-        DWORD_PTR answer = 0;
-        SendMessageTimeoutW(target, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, 200, &answer);
-        return reinterpret_cast<HICON>(answer);
-    };
-    const HICON chain[] = {ask(ICON_SMALL), ask(ICON_BIG),
+    const HICON chain[] = {glass::targetIcon(target, ICON_SMALL), glass::targetIcon(target, ICON_BIG),
                            reinterpret_cast<HICON>(GetClassLongPtrW(target, GCLP_HICONSM)),
                            reinterpret_cast<HICON>(GetClassLongPtrW(target, GCLP_HICON))};
     for (HICON h : chain)

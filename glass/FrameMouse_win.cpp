@@ -85,7 +85,8 @@ void FireGlass::moveTarget(int X, int Y)
     // the manager removes it.
     if (!GetWindowRect(target, &r)) return;
     const int left = r.left + X - grabX, top = r.top + Y - grabY;
-    moveWindow(target, left, top);
+    // A target that does not answer stays where it is, and so does its frame.
+    if (!glass::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
     moveWindow(edgePanel[EdgeTop]->Handle(), left - 17, top + captionHeight - 38);
     Sleep(0);
     refreshGlass(0);
@@ -107,7 +108,7 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     switch (edge) {
     case EdgeTop: {
         const int d = Y - grabY;
-        SetWindowPos(target, nullptr, r.left, r.top + d, w, h - d, kFlags);
+        if (!glass::placeTarget(target, r.left, r.top + d, w, h - d, kFlags)) return;
         glass::sendClip(target, CLIP_CAPTION);
         paintEdge(EdgeTop, true);
         paintEdge(EdgeLeft, true);
@@ -118,7 +119,7 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     }
     case EdgeLeft: {
         const int d = X - grabX;
-        SetWindowPos(target, nullptr, r.left + d, r.top, w - d, h, kFlags);
+        if (!glass::placeTarget(target, r.left + d, r.top, w - d, h, kFlags)) return;
         glass::sendClip(target, CLIP_CAPTION);
         paintEdge(EdgeLeft, true);
         paintEdge(EdgeTop, true);
@@ -127,14 +128,14 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
         break;
     }
     case EdgeBottom:
-        SetWindowPos(target, nullptr, 0, 0, w, h + Y - grabY, SWP_NOMOVE | kFlags);
+        if (!glass::placeTarget(target, 0, 0, w, h + Y - grabY, SWP_NOMOVE | kFlags)) return;
         glass::sendClip(target, CLIP_CAPTION);
         paintEdge(EdgeBottom, true);
         paintEdge(EdgeLeft, true);
         paintEdge(EdgeRight, true);
         break;
     case EdgeRight:
-        SetWindowPos(target, nullptr, 0, 0, w + X - grabX, h, SWP_NOMOVE | kFlags);
+        if (!glass::placeTarget(target, 0, 0, w + X - grabX, h, SWP_NOMOVE | kFlags)) return;
         glass::sendClip(target, CLIP_CAPTION);
         paintEdge(EdgeBottom, true);
         paintEdge(EdgeLeft, true);
@@ -198,22 +199,28 @@ void FireGlass::buttonAction(int index)
 {
     switch (index) {
     case ButtonClose:
+        // Dropped when the target does not take it in time: a close carried
+        // out long after the click would surprise more than one not done.
         glass::sendToTarget(target, WM_CLOSE, 0, 0);
         break;
     case ButtonMinimise:
-        ShowWindow(target, SW_SHOWMINIMIZED);
+        glass::showTarget(target, SW_SHOWMINIMIZED);
         break;
     case ButtonMaximise: {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         GetWindowPlacement(target, &placement);
-        // The sprite follows the window's actual placement, however it got there.
-        if (placement.showCmd == SW_SHOWMAXIMIZED) {
-            ShowWindow(target, SW_RESTORE);
-            buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
+        // The sprite follows the window's actual placement, however it got
+        // there. The placement of another process's window may come without
+        // its show state (it does under Wine); its style still tells.
+        const bool maximised = placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(target);
+        // A target that does not answer keeps its state, and the button its face.
+        if (maximised) {
+            if (glass::showTarget(target, SW_RESTORE))
+                buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
         } else {
-            ShowWindow(target, SW_SHOWMAXIMIZED);
-            buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
+            if (glass::showTarget(target, SW_SHOWMAXIMIZED))
+                buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
         }
         break;
     }
@@ -249,7 +256,12 @@ void FireGlass::showWindowMenu(int X, int Y)
         SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
     }
     MyAeroPanel* top = edgePanel[EdgeTop];
+    // The keyboard reaches a menu only while its owner's thread is in front:
+    // the menu's window comes first, and the target gets the front back after.
+    SetForegroundWindow(top->Handle());
     const UINT cmd = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD, X + top->Left(), Y + top->Top(), 0, top->Handle(), nullptr));
-    if (cmd != 0) glass::sendToTarget(target, WM_SYSCOMMAND, cmd, 0);
+    PostMessageW(top->Handle(), WM_NULL, 0, 0);  // lets the menu close properly on the next click elsewhere
+    if (IsWindow(target)) SetForegroundWindow(target);
+    if (cmd != 0) glass::postSystemCommand(target, cmd);
 }

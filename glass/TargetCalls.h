@@ -1,6 +1,12 @@
 // Calls that reach a decorated window, which belongs to another process. They
 // are made here, in one place, so that how the program waits on that window
-// is decided once.
+// is decided once: never for longer than a short bound, and not at all once
+// the system counts the window as hung. A Notepad that stops answering must
+// not stop the program, and through the hook (every window of the desktop
+// waits for the control window while it reports an event) the desktop.
+//
+// Every wait here still handles the messages sent to the program's thread
+// meanwhile: the window events that a request causes arrive during it.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +15,38 @@
 
 namespace glass {
 
-// Sends a message to the target and waits until its thread has handled it.
-LRESULT sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam);
-// WM_FRAME_CLIP with the given request, wParam the target itself.
+// Longest wait for the target's thread to take one request. An idle window
+// answers in well under a millisecond; one that has not answered in a second
+// is busy or stopped, and the program goes on without it.
+constexpr UINT kTargetWaitMs = 1000;
+// The target's icon only decorates the title: asked for briefly.
+constexpr UINT kIconWaitMs = 200;
+
+// Sends a message and waits until the target's thread has handled it, within
+// the bound. False when the target did not take it in time (the system then
+// drops it unhandled) or is gone. *result gets the answer when given.
+bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR* result = nullptr);
+
+// WM_FRAME_CLIP with the given request, wParam the target itself. A window
+// must end with the request sent to it last, also when it stops answering for
+// a while: a request it does not take in time is queued again without waiting
+// and is carried out, after anything sent to it before, once it answers.
 void sendClip(HWND target, intptr_t request);
+
+// Whether the target's thread takes a message within the bound.
+bool targetAnswers(HWND target);
+
+// SetWindowPos on the target (no z-order, so no window to insert after) when
+// it answers, then a bounded wait for its thread to carry it out. False when
+// the target does not answer: it is not moved and no request is left queued.
+bool placeTarget(HWND target, int x, int y, int width, int height, UINT flags);
+// ShowWindow on the target in the same way.
+bool showTarget(HWND target, int command);
+// A window-menu command, handed over as the target's own window menu hands it
+// over: posted. Dropped when the target does not answer.
+bool postSystemCommand(HWND target, UINT command);
+// The target's icon of the given kind (WM_GETICON), or null.
+HICON targetIcon(HWND target, WPARAM kind);
 
 // Full path of the program file of the process that owns the window; false
 // when the process cannot be opened or its path read.

@@ -3,18 +3,78 @@
 #include <psapi.h>
 
 #include "hook/FrameMessages.h"
-#include "ui/Handles.h"
 
 namespace glass {
 
-LRESULT sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace {
+
+// SMTO_NORMAL: the thread keeps handling what is sent to it while it waits,
+// above all the window events that the request itself causes (a blocked
+// thread would leave the target waiting for the control window in turn).
+constexpr UINT kWaitFlags = SMTO_NORMAL | SMTO_ABORTIFHUNG;
+
+}  // namespace
+
+bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR* result)
 {
-    return SendMessageA(target, msg, wParam, lParam);
+    DWORD_PTR answer = 0;
+    const bool taken = SendMessageTimeoutA(target, msg, wParam, lParam, kWaitFlags, kTargetWaitMs, &answer) != 0;
+    if (result) *result = answer;
+    return taken;
 }
 
 void sendClip(HWND target, intptr_t request)
 {
-    sendToTarget(target, tarnwell::WM_FRAME_CLIP, reinterpret_cast<WPARAM>(target), static_cast<LPARAM>(request));
+    const WPARAM self = reinterpret_cast<WPARAM>(target);
+    if (sendToTarget(target, tarnwell::WM_FRAME_CLIP, self, static_cast<LPARAM>(request))) return;
+    // A sent message that times out before the target takes it is dropped.
+    // Queued again without a wait, it is handled after everything sent to the
+    // target before it, and before anything sent later, as the first one
+    // would have been. The requests are idempotent, so a duplicate of one that
+    // was merely slow does no harm.
+    if (IsWindow(target))
+        SendNotifyMessageA(target, tarnwell::WM_FRAME_CLIP, self, static_cast<LPARAM>(request));
+}
+
+bool targetAnswers(HWND target)
+{
+    return sendToTarget(target, WM_NULL, 0, 0);
+}
+
+// The asynchronous forms never wait on the target; the WM_NULL that follows
+// waits, within the bound, until the target has caught up, so that the frame
+// reads the target's new rectangle right afterwards as it does after the
+// synchronous call (the request goes ahead of it in the target's queue).
+bool placeTarget(HWND target, int x, int y, int width, int height, UINT flags)
+{
+    if (!targetAnswers(target)) return false;
+    SetWindowPos(target, nullptr, x, y, width, height, flags | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
+    targetAnswers(target);
+    return true;
+}
+
+bool showTarget(HWND target, int command)
+{
+    if (!targetAnswers(target)) return false;
+    ShowWindowAsync(target, command);
+    targetAnswers(target);
+    return true;
+}
+
+// SC_MOVE and SC_SIZE run a modal loop inside the target until the user
+// finishes with the keyboard; a sent command would hold the program for all
+// that time. The window's own menu posts its commands too.
+bool postSystemCommand(HWND target, UINT command)
+{
+    if (!targetAnswers(target)) return false;
+    return PostMessageA(target, WM_SYSCOMMAND, command, 0) != 0;
+}
+
+HICON targetIcon(HWND target, WPARAM kind)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(target, WM_GETICON, kind, 0, kWaitFlags, kIconWaitMs, &answer);
+    return reinterpret_cast<HICON>(answer);
 }
 
 bool windowProgramPath(HWND window, HINSTANCE module, wchar_t* buffer, DWORD capacity)

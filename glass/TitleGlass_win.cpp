@@ -32,10 +32,12 @@ void FireGlass::refreshGlass(int index)
     captureLevel = 2;
 
     // What lies behind the title area, without CAPTUREBLT: the frame's own
-    // layered windows stay out of the copy.
+    // layered windows stay out of the copy. Rows 0 to h in one copy: the same
+    // pixels as h + 1 copies of one row each, at a fraction of the cost where
+    // every copy from the screen is a round trip to the display server.
     const int left = titlePanel->Left(), top = titlePanel->Top();
     HDC dc = bitmap.Canvas().Handle();
-    for (int i = 0; i <= h; ++i) BitBlt(dc, 0, i, w, 1, screen, left, top + i, SRCCOPY);
+    BitBlt(dc, 0, 0, w, h + 1, screen, left, top, SRCCOPY);
 
     drawGlowTitle(bitmap, 35, 4, w, h);
     ReleaseDC(desktop, screen);

@@ -20,6 +20,16 @@ HINSTANCE moduleHandle = nullptr;
 HWND controlWindow = nullptr;
 HHOOK hookHandle = nullptr;
 
+// How long a reporting thread waits for the control window. The program
+// answers at once unless it is building or tearing down a frame; one that
+// answers no more (hung, stopped in a debugger) is not waited for at all once
+// the system counts it as hung, so no window of the desktop hangs with it.
+constexpr UINT kReportWaitMs = 1000;
+// SMTO_NORMAL, not SMTO_BLOCK: while it waits, the thread must still handle
+// what is sent to it, above all the clip request with which the program
+// answers the report of a window being shown.
+constexpr UINT kReportFlags = SMTO_NORMAL | SMTO_ABORTIFHUNG;
+
 // A well-formed clip request: acted on (or refused for a window without a
 // full caption) and kept from the rest of the hook chain.
 LRESULT ClipCaption(HWND hwnd)
@@ -54,9 +64,11 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
             if (message == WM_WINDOWPOSCHANGED && cwp->lParam != 0)
                 windowPosFlags = reinterpret_cast<const WINDOWPOS*>(cwp->lParam)->flags;
             const int32_t code = EventCodeFor(message, cwp->wParam, windowPosFlags);
-            if (code != kNoEvent)
-                SendMessageA(controlWindow, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(cwp->hwnd),
-                             static_cast<LPARAM>(code));
+            if (code != kNoEvent) {
+                DWORD_PTR ignored;
+                SendMessageTimeoutA(controlWindow, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(cwp->hwnd),
+                                    static_cast<LPARAM>(code), kReportFlags, kReportWaitMs, &ignored);
+            }
         }
     }
     // Outside the program's process hookHandle is null; the system ignores it.

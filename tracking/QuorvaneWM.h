@@ -54,6 +54,7 @@ private:
 
     vcl::TWinControl* form_;
     wchar_t* pathBuffer_ = nullptr;
+    bool switchingOff_ = false;  // set by unclipAll and destroyAllFrames: no new frames
 };
 
 // Program-wide state of the manager.

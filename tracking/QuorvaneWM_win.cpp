@@ -86,7 +86,9 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
 
 void QuorvaneWM::decorate(HWND window)
 {
-    if (!pathBuffer_) return;  // emptied at shutdown
+    // Once captions are being given back, a window shown meanwhile is not cut
+    // again: it would keep its cut after the hook is gone.
+    if (!pathBuffer_ || switchingOff_) return;
     HWND root = GetAncestor(window, GA_ROOTOWNER);
     if (!windowImagePath(root, pathBuffer_, kPathCapacity)) return;
     for (wchar_t* p = pathBuffer_; *p; ++p) *p = static_cast<wchar_t>(towlower(*p));
@@ -213,6 +215,7 @@ void QuorvaneWM::refreshAll()
 
 void QuorvaneWM::unclipAll()
 {
+    switchingOff_ = true;
     WalkGuard walk(*this);
     for (FrameNode* n = frames; n; n = n->next)
         if (!n->doomed) glass::sendClip(n->glass->target, UNCLIP_CAPTION);
@@ -220,6 +223,7 @@ void QuorvaneWM::unclipAll()
 
 void QuorvaneWM::destroyAllFrames()
 {
+    switchingOff_ = true;
     {
         WalkGuard walk(*this);
         for (FrameNode* n = frames; n; n = n->next)

@@ -225,3 +225,15 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
     WaitForSingleObject(thread, 3000);
     CloseHandle(thread);
 }
+
+TEST_CASE("once captions are being given back, no window is cut or framed again")
+{
+    Owner owner;
+    QuorvaneWM manager(&owner);
+    Program shownLate(L"notepad.exe", L"late");
+    manager.unclipAll();
+    manager.handleWindowEvent(shownLate.hwnd, EVENT_SHOWN);
+    CHECK_FALSE(manager.hasFrame(shownLate.hwnd));
+    CHECK(SendMessageA(shownLate.hwnd, WM_APP + 7, 0, 0) == 0);  // no clip request reached it
+    manager.destroyAllFrames();
+}

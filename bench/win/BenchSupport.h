@@ -1,0 +1,249 @@
+// What the benchmarks that run under Wine share: a clock, medians, tables,
+// the processor time and memory of a process, and a test window in a process
+// of its own. Header only: every benchmark is one program of one file.
+#pragma once
+
+#include <windows.h>
+#include <psapi.h>
+#include <winternl.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/win/support/WinTestSupport.h"
+
+namespace bench {
+
+// Microseconds since an arbitrary start, from the performance counter.
+inline double nowUs()
+{
+    static const double perUs = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart) / 1e6;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / perUs;
+}
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// "--name=value" among the arguments, or the fallback.
+inline std::string option(int argc, char** argv, const char* name, const char* fallback)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) return argv[i] + prefix.size();
+    return fallback;
+}
+
+inline int intOption(int argc, char** argv, const char* name, int fallback)
+{
+    const std::string v = option(argc, argv, name, "");
+    return v.empty() ? fallback : std::atoi(v.c_str());
+}
+
+// "1,5,10" -> {1, 5, 10}
+inline std::vector<int> listOption(int argc, char** argv, const char* name, const char* fallback)
+{
+    std::vector<int> out;
+    const std::string v = option(argc, argv, name, fallback);
+    for (size_t at = 0; at < v.size();) {
+        size_t comma = v.find(',', at);
+        if (comma == std::string::npos) comma = v.size();
+        out.push_back(std::atoi(v.substr(at, comma - at).c_str()));
+        at = comma + 1;
+    }
+    return out;
+}
+
+inline bool flag(int argc, char** argv, const char* name)
+{
+    const std::string f = std::string("--") + name;
+    for (int i = 1; i < argc; ++i)
+        if (f == argv[i]) return true;
+    return false;
+}
+
+// Output goes through a pipe under Wine: flush every line so that a run that
+// is cut short still shows what it measured.
+inline void line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline void line(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+inline int64_t fileTimeValue(const FILETIME& t)
+{
+    return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+}
+
+// Kernel plus user time of a process, in 100 ns units: what the program's
+// governor reads.
+inline int64_t processorTime(HANDLE process)
+{
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &creation, &exit, &kernel, &user)) return 0;
+    return fileTimeValue(kernel) + fileTimeValue(user);
+}
+
+// Processor time of another process, in 100 ns units, or -1. Under Wine 8
+// GetProcessTimes hardly advances for a process other than the caller's own,
+// so the time is read where the system underneath keeps it: the process list
+// of the host (drive Z: is its root), found by the program path the process
+// was started with (one build folder runs one such program at a time).
+inline std::string readWholeFile(const std::string& path)
+{
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "";
+    std::string s;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n) s.append(buf, n);
+    CloseHandle(f);
+    return s;
+}
+
+inline int64_t hostProcessorTime(const std::string& programPath)
+{
+    WIN32_FIND_DATAA d;
+    HANDLE find = FindFirstFileA("Z:\\proc\\*", &d);
+    if (find == INVALID_HANDLE_VALUE) return -1;
+    int64_t found = -1;
+    do {
+        if (d.cFileName[0] < '0' || d.cFileName[0] > '9') continue;
+        const std::string dir = std::string("Z:\\proc\\") + d.cFileName + "\\";
+        const std::string cmdline = readWholeFile(dir + "cmdline");
+        const std::string first = cmdline.substr(0, cmdline.find('\0'));
+        if (lstrcmpiA(first.c_str(), programPath.c_str()) != 0) continue;
+        // utime and stime, in clock ticks of 10 ms, are the 12th and 13th
+        // fields after the parenthesised command name.
+        const std::string stat = readWholeFile(dir + "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::vector<std::string> fields;
+        for (size_t at = close + 2; at < stat.size();) {
+            size_t space = stat.find(' ', at);
+            if (space == std::string::npos) space = stat.size();
+            fields.push_back(stat.substr(at, space - at));
+            at = space + 1;
+        }
+        if (fields.size() > 12) found = (std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str())) * 100000;
+        break;
+    } while (FindNextFileA(find, &d));
+    FindClose(find);
+    return found;
+}
+
+// Committed private memory. Wine 8 leaves PrivateUsage at 0 but fills
+// PagefileUsage, which on Windows is the same figure (the commit charge).
+inline size_t privateBytes(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS_EX m{};
+    m.cb = sizeof m;
+    if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof m)) return 0;
+    return m.PrivateUsage ? m.PrivateUsage : m.PagefileUsage;
+}
+
+// GDI objects of a process. GetGuiResources answers 0 under Wine 8, so the
+// count is taken from the process's GDI handle table, which the system keeps
+// in the process itself and names in its process environment block: 65536
+// entries of 24 bytes, the object type in byte 14, 0 for a free entry.
+inline long gdiObjectsOf(HANDLE process)
+{
+    const DWORD counted = GetGuiResources(process, GR_GDIOBJECTS);
+    if (counted) return static_cast<long>(counted);
+    using QueryFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const QueryFn query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    if (!query) return -1;
+    PROCESS_BASIC_INFORMATION info{};
+    if (query(process, 0 /* ProcessBasicInformation */, &info, sizeof info, nullptr) != 0) return -1;
+    constexpr size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
+    constexpr size_t kEntries = 65536, kEntrySize = 24, kTypeByte = 14;
+    void* table = nullptr;
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<const char*>(info.PebBaseAddress) + kTableOffset, &table,
+                           sizeof table, &got) ||
+        !table)
+        return -1;
+    std::vector<unsigned char> entries(kEntries * kEntrySize);
+    if (!ReadProcessMemory(process, table, entries.data(), entries.size(), &got) || got != entries.size())
+        return -1;
+    long n = 0;
+    for (size_t i = 0; i < kEntries; ++i) n += entries[i * kEntrySize + kTypeByte] != 0;
+    return n;
+}
+
+struct WindowCount {
+    DWORD pid;
+    long n;
+};
+
+inline BOOL CALLBACK countChild(HWND, LPARAM lp)
+{
+    ++reinterpret_cast<WindowCount*>(lp)->n;
+    return TRUE;
+}
+
+inline BOOL CALLBACK countTopLevel(HWND hwnd, LPARAM lp)
+{
+    auto* c = reinterpret_cast<WindowCount*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != c->pid) return TRUE;
+    ++c->n;
+    EnumChildWindows(hwnd, countChild, lp);
+    return TRUE;
+}
+
+// USER objects of a process. Wine 8 has no count of them; the windows of the
+// process (top-level and child) stand in for it, as they are the bulk of what
+// a frame holds.
+inline long userObjectsOf(HANDLE process, DWORD processId)
+{
+    const DWORD counted = GetGuiResources(process, GR_USEROBJECTS);
+    if (counted) return static_cast<long>(counted);
+    WindowCount c{processId, 0};
+    EnumWindows(countTopLevel, reinterpret_cast<LPARAM>(&c));
+    return c.n;
+}
+
+// A window of class TarnwellTestTarget in a tw_target.exe process of its own.
+struct TargetWindow {
+    wintest::ChildProcess process;
+    HWND hwnd = nullptr;
+};
+
+inline bool startTarget(TargetWindow& t, const wchar_t* title, int x, int y, int width, int height)
+{
+    t.process = wintest::ChildProcess(L"\"" + wintest::programFolder() + L"tw_target.exe\" bench");
+    if (!t.process.started()) return false;
+    wintest::waitFor([&] { return (t.hwnd = wintest::findTopLevel("TarnwellTestTarget", t.process.id())) != nullptr; },
+                     10000);
+    if (!t.hwnd) return false;
+    SetWindowTextW(t.hwnd, title);
+    SetWindowPos(t.hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+}  // namespace bench

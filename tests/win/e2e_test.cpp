@@ -1,0 +1,409 @@
+// The whole system as a user meets it: the real program, the real Notepad,
+// the start button and the shutdown dialog, watched from outside through
+// window queries and the screen.
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "glass/FrameGeometry.h"
+#include "tests/win/support/WinTestSupport.h"
+
+using namespace tarnwell;
+using namespace wintest;
+
+namespace {
+
+const wchar_t kNotepad[] = L"C:\\windows\\system32\\notepad.exe";
+
+// Kept clear of the control window and the shutdown dialog, which sit in the
+// middle of the desktop, so that the frames are seen on the screen.
+const RECT kFirstPlace = {20, 40, 580, 400};
+const RECT kSecondPlace = {640, 60, 1140, 380};
+
+int32_t captionHeight()
+{
+    return captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+}
+
+RECT windowRect(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+RECT toRect(const Placement& p)
+{
+    return makeRect(p.x, p.y, p.x + p.width, p.y + p.height);
+}
+
+void place(HWND hwnd, const RECT& r)
+{
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The region that hides Notepad's own caption, in window coordinates.
+RECT expectedRegion(HWND notepad)
+{
+    const RECT r = windowRect(notepad);
+    return makeRect(1, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXEDGE) + 2, r.right - r.left - 2,
+                    r.bottom - r.top - 1);
+}
+
+bool captionCut(HWND notepad)
+{
+    RECT box;
+    return windowRegionBox(notepad, box) && sameRect(box, expectedRegion(notepad));
+}
+
+// "whole" when the window has its caption back (no region at all).
+std::string captionState(HWND notepad)
+{
+    if (!IsWindow(notepad)) return "gone";
+    RECT box;
+    return windowRegionBox(notepad, box) ? "cut " + rectText(box) : "whole";
+}
+
+// Frame windows are the program's top-level panels; its timers are panels
+// too, but never shown and never layered.
+std::vector<HWND> frameWindows(DWORD pid, bool visibleOnly = true)
+{
+    std::vector<HWND> found;
+    for (HWND h : topLevelWindows("TarnwellControl", pid)) {
+        const bool layered = (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+        if (visibleOnly ? IsWindowVisible(h) != FALSE : layered) found.push_back(h);
+    }
+    return found;
+}
+
+// The frame's five shown windows, where the geometry table puts them around
+// Notepad: edges 0 to 3, then the title panel.
+std::vector<RECT> expectedFrame(HWND notepad)
+{
+    const RECT r = windowRect(notepad);
+    const IntRect t{r.left, r.top, r.right, r.bottom};
+    std::vector<RECT> out;
+    for (int e = 0; e < 4; ++e) out.push_back(toRect(edgePlacement(e, t, captionHeight(), kSkinSlices)));
+    out.push_back(toRect(titlePanelPlacement(t, captionHeight(), kSkinSlices)));
+    return out;
+}
+
+// The shown, layered frame window of the program at exactly that rectangle.
+HWND frameWindowAt(DWORD pid, const RECT& where)
+{
+    for (HWND h : frameWindows(pid))
+        if ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_LAYERED) && sameRect(windowRect(h), where)) return h;
+    return nullptr;
+}
+
+// Notepad has its caption cut away and a whole frame around it.
+bool framed(DWORD pid, HWND notepad)
+{
+    if (!captionCut(notepad)) return false;
+    for (const RECT& r : expectedFrame(notepad))
+        if (!frameWindowAt(pid, r)) return false;
+    return true;
+}
+
+std::string frameReport(DWORD pid, HWND notepad)
+{
+    RECT box{};
+    std::string s = "notepad " + rectText(windowRect(notepad)) + " region " +
+                    (windowRegionBox(notepad, box) ? rectText(box) : std::string("none")) + " (expected " +
+                    rectText(expectedRegion(notepad)) + "); frame expected";
+    for (const RECT& r : expectedFrame(notepad)) s += " " + rectText(r);
+    s += "; shown";
+    for (HWND h : frameWindows(pid)) s += " " + rectText(windowRect(h));
+    return s;
+}
+
+HWND topEdge(DWORD pid, HWND notepad)
+{
+    return frameWindowAt(pid, expectedFrame(notepad)[EdgeTop]);
+}
+
+std::vector<DWORD> notepadProcesses()
+{
+    std::vector<DWORD> ids;
+    for (HWND w : topLevelWindows("Notepad")) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        ids.push_back(pid);
+    }
+    return ids;
+}
+
+// Ends the Notepads that appeared while it lived (the start button launches
+// one that no test started).
+struct NewNotepads {
+    std::vector<DWORD> before = notepadProcesses();
+    std::vector<DWORD> fresh() const
+    {
+        std::vector<DWORD> ids;
+        for (DWORD pid : notepadProcesses())
+            if (std::find(before.begin(), before.end(), pid) == before.end()) ids.push_back(pid);
+        return ids;
+    }
+    ~NewNotepads()
+    {
+        for (DWORD pid : fresh()) {
+            if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+                TerminateProcess(p, 0);
+                WaitForSingleObject(p, 5000);
+                CloseHandle(p);
+            }
+        }
+    }
+};
+
+// The program started from its folder, its start button pressed, and the
+// Notepad it launched framed.
+struct Running {
+    NewNotepads notepads;  // first member: its cleanup runs after the program is gone
+    ChildProcess program;
+    HWND control = nullptr;
+    HWND notepad = nullptr;
+
+    Running() : program(L"\"" + programFolder() + L"Tarnwell.exe\"", programFolder())
+    {
+        REQUIRE(program.started());
+        REQUIRE(waitFor(
+            [&] {
+                control = findTopLevel("TZephlux", program.id());
+                return control && IsWindowVisible(control);
+            },
+            15000));
+        HWND start = FindWindowExW(control, nullptr, L"Button", nullptr);
+        REQUIRE(start != nullptr);
+        PostMessageW(start, BM_CLICK, 0, 0);
+        const bool shown = waitFor(
+            [&] {
+                const std::vector<DWORD> fresh = notepads.fresh();
+                notepad = fresh.empty() ? nullptr : findTopLevel("Notepad", fresh.front());
+                return notepad && framed(pid(), notepad);
+            },
+            20000);
+        const std::string report = notepad ? frameReport(pid(), notepad) : std::string("no Notepad appeared");
+        INFO(report);
+        REQUIRE(shown);
+    }
+    // Ended the way a user ends it where it still runs: under Wine a killed
+    // program's system-wide hook outlives it, and every later test would see
+    // each window event reported once more.
+    ~Running()
+    {
+        if (program.waitExit(0) != STILL_ACTIVE) return;
+        if (HWND box = findTopLevel("#32770", pid())) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        PostMessageW(control, WM_CLOSE, 0, 0);
+        program.waitExit(5000);
+    }
+    DWORD pid() const { return program.id(); }
+    std::string caption() const { return windowText(control); }
+
+    // Moves the Notepad it launched and waits until its frame has followed.
+    void moveNotepad(const RECT& where)
+    {
+        place(notepad, where);
+        const bool followed = waitFor([&] { return framed(pid(), notepad); }, 5000);
+        const std::string report = frameReport(pid(), notepad);
+        INFO(report);
+        REQUIRE(followed);
+    }
+
+    // A Notepad of the test's own, framed at the given place.
+    HWND openNotepad(ChildProcess& process, const RECT& where)
+    {
+        process = ChildProcess(std::wstring(L"\"") + kNotepad + L"\"");
+        REQUIRE(process.started());
+        HWND hwnd = nullptr;
+        REQUIRE(waitFor([&] { return (hwnd = findTopLevel("Notepad", process.id())) && IsWindowVisible(hwnd); },
+                        15000));
+        place(hwnd, where);
+        const bool shown = waitFor([&] { return framed(pid(), hwnd) && sameRect(windowRect(hwnd), where); }, 5000);
+        const std::string report = frameReport(pid(), hwnd);
+        INFO(report);
+        REQUIRE(shown);
+        return hwnd;
+    }
+
+    // Presses the shutdown dialog's button and returns the message box it ends with.
+    HWND shutDown()
+    {
+        HWND dialog = findTopLevel("TForm2", pid());
+        REQUIRE(dialog != nullptr);
+        HWND button = FindWindowExW(dialog, nullptr, L"Button", nullptr);
+        REQUIRE(button != nullptr);
+        // As a user presses it: the dialog is the active window.
+        SetForegroundWindow(dialog);
+        PostMessageW(button, BM_CLICK, 0, 0);
+        HWND box = nullptr;
+        REQUIRE(waitFor(
+            [&] {
+                box = findTopLevel("#32770", pid());
+                return box && IsWindowVisible(box);
+            },
+            15000));
+        return box;
+    }
+};
+
+// 32-bit pixels of a screen rectangle, read the way the user sees them:
+// under Wine a screen copy includes the layered frame windows.
+std::vector<uint32_t> screenPixels(const RECT& r)
+{
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> out(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// Where the top edge writes the caption.
+RECT captionArea(HWND edge)
+{
+    const RECT e = windowRect(edge);
+    return makeRect(e.left + 52, e.top + 14, e.left + 300, e.top + 34);
+}
+
+// Pixels whose colour differs clearly (the glass under the caption drifts a
+// little from pass to pass).
+int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int worst = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
+            worst = std::max(worst, d < 0 ? -d : d);
+        }
+        if (worst > 48) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST_CASE("the start button frames the Notepad it launches")
+{
+    Running run;
+    // Four edges and the title panel; the glow window stays hidden while no button is hot.
+    const std::vector<HWND> shown = frameWindows(run.pid());
+    CHECK(shown.size() == 5);
+    for (HWND h : shown) CHECK((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_LAYERED) != 0);
+    CHECK(waitFor([&] { return run.caption() == "Vellumar : Windows 1"; }, 5000));
+    CHECK(run.caption() == "Vellumar : Windows 1");
+}
+
+TEST_CASE("a framed Notepad keeps its frame in step with it")
+{
+    Running run;
+    run.moveNotepad(kFirstPlace);
+
+    SUBCASE("moving and resizing it moves the frame and the cut")
+    {
+        const RECT moved = makeRect(60, 90, 700, 520);
+        place(run.notepad, moved);
+        const bool followed = waitFor([&] { return framed(run.pid(), run.notepad); }, 5000);
+        const std::string report = frameReport(run.pid(), run.notepad);
+        INFO(report);
+        CHECK(sameRect(windowRect(run.notepad), moved));
+        CHECK(followed);
+        CHECK(frameWindows(run.pid()).size() == 5);
+    }
+    SUBCASE("a new caption reaches the title on the top edge")
+    {
+        HWND edge = topEdge(run.pid(), run.notepad);
+        REQUIRE(edge != nullptr);
+        const RECT area = captionArea(edge);
+        // Settled first: the glass under the caption is refreshed all the time.
+        pump(1000);
+        const std::vector<uint32_t> before = screenPixels(area);
+        pump(600);
+        const int drift = differingPixels(before, screenPixels(area));
+        CHECK(drift < 40);
+
+        SetWindowTextW(run.notepad, L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+        int changed = 0;
+        waitFor([&] { return (changed = differingPixels(before, screenPixels(area))) > 200; }, 3000);
+        CAPTURE(drift);
+        CHECK(changed > 200);
+    }
+    SUBCASE("hiding it removes its frame, showing it frames it anew")
+    {
+        ShowWindow(run.notepad, SW_HIDE);
+        CHECK(waitFor([&] { return frameWindows(run.pid()).empty(); }, 5000));
+        CHECK(frameWindows(run.pid(), false).empty());
+
+        ShowWindow(run.notepad, SW_SHOWNOACTIVATE);
+        CHECK(waitFor([&] { return framed(run.pid(), run.notepad); }, 5000));
+        CHECK(frameWindows(run.pid()).size() == 5);
+    }
+}
+
+TEST_CASE("a second Notepad gets a frame of its own and the count follows")
+{
+    Running run;
+    run.moveNotepad(kFirstPlace);
+    ChildProcess second;
+    HWND other = run.openNotepad(second, kSecondPlace);
+
+    CHECK(waitFor([&] { return run.caption() == "Vellumar : Windows 2"; }, 5000));
+    CHECK(run.caption() == "Vellumar : Windows 2");
+    const std::string report = frameReport(run.pid(), run.notepad);
+    INFO(report);
+    CHECK(framed(run.pid(), run.notepad));
+    CHECK(frameWindows(run.pid()).size() == 10);
+
+    SUBCASE("closing one removes its frame; the count changes at the next update")
+    {
+        PostMessageW(other, WM_CLOSE, 0, 0);
+        CHECK(second.waitExit(5000) == 0);
+        CHECK(waitFor([&] { return frameWindows(run.pid()).size() == 5; }, 5000));
+        CHECK(framed(run.pid(), run.notepad));
+
+        place(run.notepad, makeRect(30, 50, 590, 410));
+        CHECK(waitFor([&] { return run.caption() == "Vellumar : Windows 1"; }, 5000));
+        CHECK(run.caption() == "Vellumar : Windows 1");
+    }
+    SUBCASE("the shutdown dialog gives every caption back, then tells the user, then ends")
+    {
+        HWND box = run.shutDown();
+        // The message comes only after the frames are gone and the captions restored.
+        CHECK(captionState(run.notepad) == "whole");
+        CHECK(captionState(other) == "whole");
+        CHECK(frameWindows(run.pid()).empty());
+        CHECK(frameWindows(run.pid(), false).empty());
+        CHECK(run.program.waitExit(0) == STILL_ACTIVE);
+
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        CHECK(run.program.waitExit(10000) == 0);
+        CHECK(captionState(run.notepad) == "whole");
+        CHECK(captionState(other) == "whole");
+    }
+    SUBCASE("closing the control window gives every caption back and ends with 0")
+    {
+        PostMessageW(run.control, WM_CLOSE, 0, 0);
+        CHECK(run.program.waitExit(10000) == 0);
+        CHECK(captionState(run.notepad) == "whole");
+        CHECK(captionState(other) == "whole");
+    }
+}

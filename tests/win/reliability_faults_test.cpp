@@ -1,0 +1,253 @@
+// Faults of real processes around the running program: a framed Notepad is
+// killed, the program itself is killed or stops answering, and files planted
+// in its working folder try to pass for Notepad and for the hook library.
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/win/reliability_support.h"
+
+using namespace reltest;
+using namespace tarnwell;
+
+namespace {
+
+// The program with the effect switched on and the Notepad it launched framed.
+struct Running {
+    Program program;
+    HWND notepad = nullptr;
+    explicit Running(const std::wstring& workingDir = programFolder()) : program(workingDir)
+    {
+        REQUIRE(program.control != nullptr);
+        const std::vector<HWND> before = notepadWindows();
+        program.start();
+        notepad = newNotepad(before);
+        REQUIRE(notepad != nullptr);
+        SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        REQUIRE_MESSAGE(program.framed(notepad, 10000), program.whyNotFramed(notepad));
+    }
+    ~Running()
+    {
+        if (notepad) killProcess(processOf(notepad));
+    }
+};
+
+// Holds the program's GUI thread still, as a program that stops answering.
+struct HeldStill {
+    HANDLE thread;
+    explicit HeldStill(HWND window) : thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr)))
+    {
+        REQUIRE(thread != nullptr);
+        REQUIRE(SuspendThread(thread) != static_cast<DWORD>(-1));
+    }
+    ~HeldStill()
+    {
+        ResumeThread(thread);
+        CloseHandle(thread);
+    }
+};
+
+// Loaded modules of a process, as full paths.
+std::vector<std::wstring> modulesOf(DWORD pid)
+{
+    std::vector<std::wstring> paths;
+    HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!p) return paths;
+    HMODULE modules[512];
+    DWORD bytes = 0;
+    if (EnumProcessModules(p, modules, sizeof modules, &bytes)) {
+        for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; ++i) {
+            wchar_t path[MAX_PATH] = {};
+            if (GetModuleFileNameExW(p, modules[i], path, MAX_PATH)) paths.push_back(path);
+        }
+    }
+    CloseHandle(p);
+    return paths;
+}
+
+bool endsWithNoCase(const std::wstring& text, const std::wstring& tail)
+{
+    return text.size() >= tail.size() && sameFile(text.substr(text.size() - tail.size()), tail);
+}
+
+bool loads(DWORD pid, const std::wstring& library)
+{
+    for (const std::wstring& m : modulesOf(pid))
+        if (sameFile(m, library)) return true;
+    return false;
+}
+
+std::vector<std::wstring> hookLibrariesOf(DWORD pid)
+{
+    std::vector<std::wstring> found;
+    for (const std::wstring& m : modulesOf(pid))
+        if (endsWithNoCase(m, L"\\tarnwell.dll")) found.push_back(m);
+    return found;
+}
+
+// A window of the planted program (a copy of tw_target.exe under the name
+// notepad.exe in the working folder).
+bool plantedProgramRan(const std::wstring& planted)
+{
+    for (HWND w : wintest::topLevelWindows("TarnwellTestTarget"))
+        if (sameFile(imagePath(processOf(w)), planted)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_CASE("a framed Notepad that is killed loses its frame at the next event; other frames stay")
+{
+    Running running;
+    Program& program = running.program;
+    Notepad other;
+    REQUIRE(other.hwnd != nullptr);
+    SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+    REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
+    REQUIRE(program.visibleFrameWindows() == 10);
+
+    killProcess(processOf(running.notepad));
+    REQUIRE_FALSE(IsWindow(running.notepad));
+    running.notepad = nullptr;
+
+    // Moving the other Notepad is the next event: it prunes the dead frame
+    // and re-lays out the living one around its new place. Events that meet
+    // a busy manager are dropped, so the move is repeated until one is taken.
+    int step = 0;
+    CHECK(waitFor(
+        [&] {
+            step ^= 1;
+            SetWindowPos(other.hwnd, nullptr, 660 + step * 20, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return program.visibleFrameWindows() == 5 && program.whyNotFramed(other.hwnd).empty() &&
+                   program.caption() == "Vellumar : Windows 1";
+        },
+        10000));
+    CHECK(program.frameWindows().size() == 6);
+    CHECK(program.whyNotFramed(other.hwnd) == "");
+    CHECK(program.running());
+    CHECK(program.errorBox() == nullptr);
+}
+
+TEST_CASE("a program that stops answering holds no window of the desktop")
+{
+    Running running;
+    Program& program = running.program;
+    wintest::ChildProcess other(L"\"" + programFolder() + L"tw_target.exe\" bystander");
+    HWND bystander = nullptr;
+    REQUIRE(waitFor([&] { return (bystander = wintest::findTopLevel("TarnwellTestTarget", other.id())) != nullptr; },
+                    10000));
+    // The hook reports to the control window from every thread that gets one
+    // of the reported messages: a caption change (12) and a move (71) here.
+    DWORD_PTR ignored = 0;
+    REQUIRE(SendMessageTimeoutW(bystander, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"before"), SMTO_NORMAL, 5000,
+                                &ignored) != 0);
+
+    {
+        HeldStill hold(program.control);
+        // Both windows still take a reported message and carry it out: the
+        // report waits a bounded time for the program, not for ever.
+        CHECK(SendMessageTimeoutW(bystander, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"while held"), SMTO_NORMAL,
+                                  10000, &ignored) != 0);
+        CHECK(wintest::windowTextW(bystander) == L"while held");
+        CHECK(SendMessageTimeoutW(running.notepad, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"held - Notepad"),
+                                  SMTO_NORMAL, 10000, &ignored) != 0);
+        SetWindowPos(running.notepad, nullptr, 90, 150, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+        RECT r{};
+        CHECK(waitFor([&] { return GetWindowRect(running.notepad, &r) && r.left == 90 && r.top == 150; }, 10000));
+    }
+
+    // Running again, the program catches up at the next event.
+    int step = 0;
+    CHECK(waitFor(
+        [&] {
+            step ^= 1;
+            SetWindowPos(running.notepad, nullptr, 90 + step * 10, 150, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return program.whyNotFramed(running.notepad).empty();
+        },
+        10000));
+    CHECK(program.running());
+}
+
+TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are neither run nor loaded")
+{
+    // Stand-ins that would show themselves: a window program under Notepad's
+    // name, and a copy of the hook library.
+    const std::wstring work = workingFolder(L"tarnwell-planted");
+    const std::wstring planted = work + L"\\notepad.exe";
+    REQUIRE(CopyFileW((programFolder() + L"tw_target.exe").c_str(), planted.c_str(), FALSE));
+    REQUIRE(CopyFileW((programFolder() + L"tarnwell.dll").c_str(), (work + L"\\tarnwell.dll").c_str(), FALSE));
+    REQUIRE_FALSE(plantedProgramRan(planted));
+
+    SUBCASE("the program's own library and the system's Notepad are used")
+    {
+        Running running(work);
+        CHECK(sameFile(imagePath(processOf(running.notepad)), systemNotepad()));
+        wintest::pump(500);
+        CHECK_FALSE(plantedProgramRan(planted));
+        const std::vector<std::wstring> libraries = hookLibrariesOf(running.program.process.id());
+        REQUIRE(libraries.size() == 1);
+        CHECK(sameFile(libraries.front(), programFolder() + L"tarnwell.dll"));
+    }
+    SUBCASE("without a library of its own the program says so and loads none")
+    {
+        // A copy of the program in a folder that holds nothing else: a bare
+        // library name would now find the planted one in the working folder.
+        const std::wstring alone = scratchFolder(L"tarnwell-alone");
+        REQUIRE(CopyFileW((programFolder() + L"Tarnwell.exe").c_str(), (alone + L"\\Tarnwell.exe").c_str(), FALSE));
+        Program program(work, alone + L"\\Tarnwell.exe");
+        REQUIRE(program.control != nullptr);
+        const std::vector<HWND> before = notepadWindows();
+        program.start();
+        HWND box = nullptr;
+        REQUIRE(waitFor([&] { return (box = program.errorBox()) != nullptr; }, 10000));
+        const std::wstring text = boxText(box);
+        CAPTURE(std::string(text.begin(), text.end()));
+        CHECK(text.find(alone + L"\\tarnwell.dll") != std::wstring::npos);
+        CHECK_FALSE(loads(program.process.id(), work + L"\\tarnwell.dll"));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+
+        // The start goes on: the system's Notepad opens, without a frame.
+        HWND notepad = newNotepad(before);
+        REQUIRE(notepad != nullptr);
+        CHECK(sameFile(imagePath(processOf(notepad)), systemNotepad()));
+        wintest::pump(500);
+        CHECK_FALSE(plantedProgramRan(planted));
+        // (A hook of a program killed just before may still load the library
+        // of its own folder here for a moment; the planted one never.)
+        CHECK_FALSE(loads(program.process.id(), work + L"\\tarnwell.dll"));
+        killProcess(processOf(notepad));
+    }
+}
+
+// Last in this file: a killed program's hook lingers for a few seconds under
+// Wine and would report twice to a program started right after.
+TEST_CASE("Notepad stays usable when the program is killed while its frame shows")
+{
+    Running running;
+    HWND notepad = running.notepad;
+    REQUIRE(TerminateProcess(running.program.process.handle(), 1));
+    REQUIRE(running.program.process.waitExit(10000) != STILL_ACTIVE);
+
+    // It answers, moves and closes as any window does.
+    DWORD_PTR ignored = 0;
+    CHECK(SendMessageTimeoutW(notepad, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored) != 0);
+    SetWindowPos(notepad, nullptr, 200, 220, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{};
+    GetWindowRect(notepad, &r);
+    CHECK(r.left == 200);
+    CHECK(r.top == 220);
+    // Its caption does not come back: the region was set inside Notepad, and
+    // the hook that could give it back went with the program.
+    CHECK(clippedToFrame(notepad));
+
+    const DWORD pid = processOf(notepad);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    PostMessageW(notepad, WM_CLOSE, 0, 0);
+    CHECK(waitFor([&] { return !IsWindow(notepad); }, 10000));
+    CHECK(WaitForSingleObject(process, 10000) == WAIT_OBJECT_0);
+    CloseHandle(process);
+    running.notepad = nullptr;
+}

@@ -1,0 +1,397 @@
+// What the fault tests share: the real Tarnwell.exe started from a chosen
+// working folder, Notepads of the system, where a frame's windows belong, and
+// the GDI and USER objects that another process holds.
+#pragma once
+
+#include <windows.h>
+
+#include <psapi.h>
+#include <winternl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "glass/FrameGeometry.h"
+#include "hook/EventCodes.h"
+#include "tests/win/support/WinTestSupport.h"
+
+namespace reltest {
+
+using wintest::ChildProcess;
+using wintest::programFolder;
+using wintest::waitFor;
+
+inline std::wstring systemNotepad()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder, n) + L"\\notepad.exe";
+}
+
+// A scratch folder under the temporary folder, emptied of what a previous run
+// left there (one level of subfolders).
+inline std::wstring scratchFolder(const std::wstring& name)
+{
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    const std::wstring dir = std::wstring(tmp) + name;
+    auto empty = [](const std::wstring& folder) {
+        WIN32_FIND_DATAW found;
+        HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+    };
+    CreateDirectoryW(dir.c_str(), nullptr);
+    empty(dir + L"\\LIB");
+    RemoveDirectoryW((dir + L"\\LIB").c_str());
+    empty(dir);
+    return dir;
+}
+
+// A working folder for the program: a copy of the skins under LIB.
+inline std::wstring workingFolder(const std::wstring& name)
+{
+    const std::wstring dir = scratchFolder(name);
+    CreateDirectoryW((dir + L"\\LIB").c_str(), nullptr);
+    for (const wchar_t* file : {L"Top.tmg", L"Left.tmg", L"Bottom.tmg", L"Right.tmg", L"CloseOverlay.tmg",
+                                L"MinOverlay.tmg", L"MaxOverlay.tmg", L"Close.tmg", L"Min.tmg", L"Max.tmg",
+                                L"Restore.tmg"})
+        CopyFileW((programFolder() + L"LIB\\" + file).c_str(), (dir + L"\\LIB\\" + file).c_str(), FALSE);
+    return dir;
+}
+
+inline DWORD processOf(HWND hwnd)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    return pid;
+}
+
+inline std::wstring imagePath(DWORD pid)
+{
+    std::wstring path;
+    if (HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
+        wchar_t buf[MAX_PATH] = {};
+        if (GetModuleFileNameExW(p, nullptr, buf, MAX_PATH)) path = buf;
+        CloseHandle(p);
+    }
+    return path;
+}
+
+inline bool sameFile(const std::wstring& a, const std::wstring& b)
+{
+    return lstrcmpiW(a.c_str(), b.c_str()) == 0;
+}
+
+// Ends a process that a test caused to run (Notepad launched by the program).
+inline void killProcess(DWORD pid)
+{
+    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+        TerminateProcess(p, 1);
+        WaitForSingleObject(p, 5000);
+        CloseHandle(p);
+    }
+}
+
+// Visible Notepad main windows.
+inline std::vector<HWND> notepadWindows()
+{
+    std::vector<HWND> visible;
+    for (HWND w : wintest::topLevelWindows("Notepad"))
+        if (IsWindowVisible(w)) visible.push_back(w);
+    return visible;
+}
+
+// A Notepad window that is not among `known`, waited for.
+inline HWND newNotepad(const std::vector<HWND>& known, DWORD timeoutMs = 20000)
+{
+    HWND found = nullptr;
+    waitFor(
+        [&] {
+            for (HWND w : notepadWindows()) {
+                bool old = false;
+                for (HWND k : known) old = old || k == w;
+                if (!old) found = w;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+// The system's Notepad, started by the test; ended when it goes.
+struct Notepad {
+    ChildProcess process;
+    HWND hwnd = nullptr;
+    Notepad()
+    {
+        const std::vector<HWND> before = notepadWindows();
+        process = ChildProcess(L"\"" + systemNotepad() + L"\"");
+        if (!process.started()) return;
+        waitFor(
+            [&] {
+                for (HWND w : notepadWindows())
+                    if (processOf(w) == process.id()) hwnd = w;
+                return hwnd != nullptr;
+            },
+            20000);
+    }
+};
+
+// --- objects held by another process ----------------------------------------
+
+// GDI objects of a process. Wine 8 answers GetGuiResources with 0; there the
+// process's own GDI handle table (PEB GdiSharedHandleTable: 65536 entries of
+// 24 bytes, a live entry with a non-zero type byte at offset 14) is counted.
+inline long gdiObjectsOf(HANDLE process)
+{
+    if (const DWORD n = GetGuiResources(process, GR_GDIOBJECTS)) return static_cast<long>(n);
+    using QueryInformation = LONG(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    auto query = reinterpret_cast<QueryInformation>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    if (!query) return -1;
+    PROCESS_BASIC_INFORMATION info{};
+    if (query(process, ProcessBasicInformation, &info, sizeof info, nullptr) != 0) return -1;
+    constexpr size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
+    constexpr size_t kEntries = 65536, kEntrySize = 24, kTypeByte = 14;
+    void* table = nullptr;
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, static_cast<const char*>(static_cast<void*>(info.PebBaseAddress)) + kTableOffset,
+                           &table, sizeof table, &got) ||
+        !table)
+        return -1;
+    std::vector<unsigned char> entries(kEntries * kEntrySize);
+    if (!ReadProcessMemory(process, table, entries.data(), entries.size(), &got) || got != entries.size()) return -1;
+    long n = 0;
+    for (size_t i = 0; i < kEntries; ++i) n += entries[i * kEntrySize + kTypeByte] != 0;
+    return n;
+}
+
+// USER objects of a process. Wine 8 keeps no count of them; the process's
+// windows (top-level, their children and message-only ones) stand in, as
+// they are what a frame holds.
+inline long userObjectsOf(HANDLE process, DWORD pid)
+{
+    if (const DWORD n = GetGuiResources(process, GR_USEROBJECTS)) return static_cast<long>(n);
+    struct Count {
+        DWORD pid;
+        long n;
+        static BOOL CALLBACK child(HWND, LPARAM lp)
+        {
+            ++reinterpret_cast<Count*>(lp)->n;
+            return TRUE;
+        }
+        static BOOL CALLBACK top(HWND hwnd, LPARAM lp)
+        {
+            auto* c = reinterpret_cast<Count*>(lp);
+            if (processOf(hwnd) != c->pid) return TRUE;
+            ++c->n;
+            EnumChildWindows(hwnd, child, lp);
+            return TRUE;
+        }
+    } c{pid, 0};
+    EnumWindows(Count::top, reinterpret_cast<LPARAM>(&c));
+    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr))
+        c.n += processOf(w) == pid;
+    return c.n;
+}
+
+// --- where a frame belongs --------------------------------------------------
+
+inline int32_t captionHeight()
+{
+    return tarnwell::captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+}
+
+inline RECT expectedEdge(HWND target, int edge)
+{
+    RECT w{};
+    GetWindowRect(target, &w);
+    const tarnwell::Placement p = tarnwell::edgePlacement(edge, tarnwell::IntRect{w.left, w.top, w.right, w.bottom},
+                                                          captionHeight(), tarnwell::kSkinSlices);
+    // The frame clamps what it hands to the window system.
+    return RECT{p.x, p.y, p.x + (p.width > 0 ? p.width : 0), p.y + (p.height > 0 ? p.height : 0)};
+}
+
+// True when the window's region is the one that cuts its caption away.
+inline bool clippedToFrame(HWND target)
+{
+    RECT box{}, w{};
+    if (!wintest::windowRegionBox(target, box) || !GetWindowRect(target, &w)) return false;
+    const tarnwell::ClipRect c = tarnwell::CaptionClipRect(w.right - w.left, w.bottom - w.top,
+                                                           GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    return box.left == c.left && box.top == c.top && box.right == c.right && box.bottom == c.bottom;
+}
+
+// The real program, started from its build folder (or another copy of it)
+// with the given working folder; terminated, if it still runs, when it goes.
+struct Program {
+    ChildProcess process;
+    HANDLE query = nullptr;  // for the object counts
+    HWND control = nullptr;
+
+    explicit Program(const std::wstring& workingDir = programFolder(),
+                     const std::wstring& exe = programFolder() + L"Tarnwell.exe")
+        : process(L"\"" + exe + L"\"", workingDir)
+    {
+        if (!process.started()) return;
+        query = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process.id());
+        waitFor(
+            [&] {
+                control = wintest::findTopLevel("TZephlux", process.id());
+                return control && IsWindowVisible(control);
+            },
+            15000);
+    }
+    // Closed as a user closes it, which removes its hook at once. A killed
+    // program's hook outlives it under Wine for a few seconds and would report
+    // every event a second time to the next program started.
+    ~Program()
+    {
+        if (control && running()) {
+            PostMessageW(control, WM_CLOSE, 0, 0);
+            process.waitExit(10000);
+        }
+        if (query) CloseHandle(query);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool running() { return process.waitExit(0) == STILL_ACTIVE; }
+
+    // Presses the start button; the program then launches a Notepad.
+    void start() const { PostMessageW(FindWindowExW(control, nullptr, L"Button", nullptr), BM_CLICK, 0, 0); }
+
+    std::string caption() const { return wintest::windowText(control); }
+
+    // Every frame window of the program, shown or not.
+    std::vector<HWND> frameWindows() const { return wintest::topLevelWindows("TarnwellControl", process.id()); }
+    size_t visibleFrameWindows() const
+    {
+        size_t n = 0;
+        for (HWND f : frameWindows()) n += IsWindowVisible(f) ? 1 : 0;
+        return n;
+    }
+
+    // The frame window that stands exactly where edge `edge` of target's frame belongs.
+    HWND edgeWindow(HWND target, int edge) const
+    {
+        const RECT want = expectedEdge(target, edge);
+        for (HWND f : frameWindows()) {
+            RECT r{};
+            if (IsWindowVisible(f) && GetWindowRect(f, &r) && wintest::sameRect(r, want)) return f;
+        }
+        return nullptr;
+    }
+
+    // Empty when the four edges stand around target and its caption is cut
+    // away; otherwise what is missing.
+    std::string whyNotFramed(HWND target) const
+    {
+        if (!IsWindow(target)) return "the window is gone";
+        static const char* const names[4] = {"top", "left", "bottom", "right"};
+        for (int e = 0; e < 4; ++e)
+            if (!edgeWindow(target, e)) return std::string("no ") + names[e] + " edge in place";
+        if (!clippedToFrame(target)) return "its region does not cut the caption away";
+        return "";
+    }
+    bool framed(HWND target, DWORD timeoutMs) const
+    {
+        return waitFor([&] { return whyNotFramed(target).empty(); }, timeoutMs);
+    }
+
+    // The class library's error box (a dialog of the program's process).
+    HWND errorBox() const
+    {
+        for (HWND w : wintest::topLevelWindows("#32770", process.id()))
+            if (IsWindowVisible(w)) return w;
+        return nullptr;
+    }
+
+    // A running program holds scratch objects for the moment of a refresh
+    // pass, and windows come and go while it works: the count seen most
+    // often over a fifth of a second is what it keeps.
+    long gdiObjects() const { return settled([&] { return gdiObjectsOf(query); }); }
+    long userObjects() const { return settled([&] { return userObjectsOf(query, process.id()); }); }
+    template <class Count>
+    static long settled(Count count)
+    {
+        std::vector<long> seen;
+        for (int i = 0; i < 6; ++i) {
+            if (i) wintest::pump(40);
+            seen.push_back(count());
+        }
+        long best = seen.front();
+        size_t bestTimes = 0;
+        for (long n : seen) {
+            size_t times = 0;
+            for (long m : seen) times += m == n ? 1 : 0;
+            if (times > bestTimes || (times == bestTimes && n < best)) {
+                best = n;
+                bestTimes = times;
+            }
+        }
+        return best;
+    }
+};
+
+// The text of a message box: its static control with text.
+inline std::wstring boxText(HWND box)
+{
+    struct Take {
+        static BOOL CALLBACK text(HWND child, LPARAM lp)
+        {
+            char cls[64];
+            GetClassNameA(child, cls, sizeof cls);
+            const std::wstring t = wintest::windowTextW(child);
+            if (lstrcmpiA(cls, "Static") != 0 || t.empty()) return TRUE;
+            *reinterpret_cast<std::wstring*>(lp) = t;
+            return FALSE;
+        }
+    };
+    std::wstring found;
+    EnumChildWindows(box, Take::text, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A click on caption button `button` of the frame whose top edge window is
+// `topEdge`, as the panel receives it from the pointer.
+inline void clickCaptionButton(HWND topEdge, int button)
+{
+    RECT r{};
+    GetWindowRect(topEdge, &r);
+    // Buttons stand relative to the right end of the top edge picture, which
+    // is one column wider than the window.
+    const tarnwell::ButtonSpec& b = tarnwell::kButtonSpecs[button];
+    const int x = (r.right - r.left) + 1 + b.offsetX + b.width / 2, y = b.offsetY + b.height / 2;
+    PostMessageW(topEdge, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    PostMessageW(topEdge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(topEdge, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A captioned window of another process whose moves make the hook report a
+// position change (code 71): the frame manager then prunes, re-lays out and
+// writes its count into the control window's caption.
+struct Nudger {
+    ChildProcess process;
+    HWND hwnd = nullptr;
+    int step = 0;
+    Nudger()
+    {
+        process = ChildProcess(L"\"" + programFolder() + L"tw_target.exe\" nudger");
+        waitFor([&] { return (hwnd = wintest::findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
+        if (hwnd) SetWindowPos(hwnd, nullptr, 900, 700, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void nudge()
+    {
+        step ^= 1;
+        SetWindowPos(hwnd, nullptr, 900 + step, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+};
+
+}  // namespace reltest

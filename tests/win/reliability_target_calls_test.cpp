@@ -1,0 +1,257 @@
+// The calls that reach a decorated window, against a window of another
+// process whose thread is held still: each returns while the window is held,
+// requests that must not be lost are carried out once it answers again, in
+// the order they were made, and nothing else is left queued for it.
+#include <doctest/doctest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "glass/TargetCalls.h"
+#include "hook/FrameMessages.h"
+#include "tests/win/support/WinTestSupport.h"
+
+using namespace tarnwell;
+using namespace wintest;
+
+namespace {
+
+// How long a hold lasts at most: far beyond the calls' own bound, so a call
+// that waits for the window to answer shows itself by still running when the
+// hold ends by itself, instead of hanging the test.
+constexpr DWORD kHoldLimitMs = 8000;
+
+// tw_target's count of the clip requests that reached its window procedure.
+constexpr UINT kClipCount = WM_APP + 7;
+
+struct Target {
+    ChildProcess process;
+    HWND hwnd = nullptr;
+    Target()
+    {
+        process = ChildProcess(L"\"" + programFolder() + L"tw_target.exe\" target");
+        REQUIRE(process.started());
+        REQUIRE(waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000));
+        SetWindowPos(hwnd, nullptr, 100, 100, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        pump(50);
+    }
+    LRESULT clipCount() const { return SendMessageW(hwnd, kClipCount, 0, 0); }
+    RECT rect() const
+    {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+};
+
+// Holds the target's thread still while `call` runs. The hold ends when the
+// call returns or, at the latest, after kHoldLimitMs; true when the call
+// returned while the window was still held.
+bool returnsWhileHeld(const Target& target, const std::function<void()>& call)
+{
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(target.hwnd, nullptr));
+    REQUIRE(thread != nullptr);
+    struct Watch {
+        HANDLE thread, done;
+        std::atomic<bool> fired{false};
+        static DWORD WINAPI run(void* p)
+        {
+            auto* w = static_cast<Watch*>(p);
+            if (WaitForSingleObject(w->done, kHoldLimitMs) == WAIT_TIMEOUT) {
+                w->fired = true;
+                ResumeThread(w->thread);
+            }
+            return 0;
+        }
+    } watch{thread, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    REQUIRE(SuspendThread(thread) != static_cast<DWORD>(-1));
+    HANDLE watcher = CreateThread(nullptr, 0, Watch::run, &watch, 0, nullptr);
+    call();
+    SetEvent(watch.done);
+    WaitForSingleObject(watcher, INFINITE);
+    if (!watch.fired) ResumeThread(thread);
+    CloseHandle(watcher);
+    CloseHandle(watch.done);
+    CloseHandle(thread);
+    return !watch.fired;
+}
+
+// Everything sent to the target before this has been handled.
+void caughtUp(const Target& target)
+{
+    SendMessageW(target.hwnd, WM_NULL, 0, 0);
+}
+
+// Waits until `count` clip requests have reached the target's window
+// procedure. With the hook installed, a request's window procedure runs only
+// after the hook has reported the region change to the control window (this
+// thread), so the count trails the region a little.
+bool settlesAt(const Target& target, LRESULT count)
+{
+    return waitFor([&] { return target.clipCount() == count; }, 3000) && (pump(100), target.clipCount() == count);
+}
+
+// A stand-in control window in this process and the hook installed, so that
+// clip requests are acted on inside the target's thread. The library finds
+// the control window when it is loaded into a process: the target must be
+// started after this exists.
+struct Hooked {
+    HWND control = nullptr;
+    HMODULE library = nullptr;
+    Hooked()
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kControlWindowClass;
+        RegisterClassA(&wc);
+        control = CreateWindowExA(0, kControlWindowClass, "control", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+        library = LoadLibraryW((programFolder() + L"tarnwell.dll").c_str());
+        REQUIRE(library != nullptr);
+        call("SetHook");
+    }
+    ~Hooked()
+    {
+        call("RemoveHook");
+        DestroyWindow(control);
+    }
+    void call(const char* name)
+    {
+        auto fn = reinterpret_cast<void(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+        REQUIRE((fn != nullptr));
+        fn();
+    }
+};
+
+}  // namespace
+
+TEST_CASE("a request to a window that does not answer returns while it is held, and is then dropped")
+{
+    Target target;
+    DWORD_PTR count = 12345;
+    CHECK(glass::sendToTarget(target.hwnd, kClipCount, 0, 0, &count));
+    CHECK(count == 0);
+
+    bool taken = true;
+    CHECK(returnsWhileHeld(target, [&] { taken = glass::sendToTarget(target.hwnd, WM_FRAME_CLIP, 0, 0); }));
+    CHECK_FALSE(taken);
+    CHECK(glass::targetAnswers(target.hwnd));
+    // The system dropped it, as it drops a close asked of a window that did
+    // not take it in time: nothing is carried out long after the click.
+    CHECK(target.clipCount() == 0);
+}
+
+TEST_CASE("a clip request that a window does not take in time is carried out once it answers, in order")
+{
+    Hooked hooked;
+    Target target;
+    RECT box;
+    REQUIRE_FALSE(windowRegionBox(target.hwnd, box));
+
+    SUBCASE("one request")
+    {
+        CHECK(returnsWhileHeld(target, [&] { glass::sendClip(target.hwnd, CLIP_CAPTION); }));
+        CHECK(settlesAt(target, 1));
+        CHECK(windowRegionBox(target.hwnd, box));
+    }
+    SUBCASE("the last of two wins")
+    {
+        CHECK(returnsWhileHeld(target, [&] {
+            glass::sendClip(target.hwnd, CLIP_CAPTION);
+            glass::sendClip(target.hwnd, UNCLIP_CAPTION);
+        }));
+        CHECK(settlesAt(target, 2));
+        CHECK_FALSE(windowRegionBox(target.hwnd, box));
+
+        CHECK(returnsWhileHeld(target, [&] {
+            glass::sendClip(target.hwnd, UNCLIP_CAPTION);
+            glass::sendClip(target.hwnd, CLIP_CAPTION);
+        }));
+        CHECK(settlesAt(target, 4));
+        CHECK(windowRegionBox(target.hwnd, box));
+    }
+    SUBCASE("a window that answers is clipped at once, once")
+    {
+        glass::sendClip(target.hwnd, CLIP_CAPTION);
+        CHECK(windowRegionBox(target.hwnd, box));
+        CHECK(settlesAt(target, 1));
+    }
+}
+
+TEST_CASE("a window that answers is moved and shown before the call returns; one that does not is left alone")
+{
+    Target target;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+
+    CHECK(glass::placeTarget(target.hwnd, 140, 120, 420, 310, flags));
+    // Under Wine the asynchronous request goes ahead of the catch-up wait.
+    CHECK(rectText(target.rect()) == rectText(makeRect(140, 120, 560, 430)));
+    CHECK(glass::showTarget(target.hwnd, SW_SHOWMAXIMIZED));
+    CHECK(IsZoomed(target.hwnd));
+    CHECK(glass::showTarget(target.hwnd, SW_RESTORE));
+    CHECK_FALSE(IsZoomed(target.hwnd));
+
+    bool moved = true, shown = true;
+    CHECK(returnsWhileHeld(target, [&] {
+        moved = glass::placeTarget(target.hwnd, 10, 10, 300, 200, flags);
+        shown = glass::showTarget(target.hwnd, SW_SHOWMINIMIZED);
+    }));
+    CHECK_FALSE(moved);
+    CHECK_FALSE(shown);
+    // Nothing was left queued for it.
+    caughtUp(target);
+    pump(200);
+    CHECK(rectText(target.rect()) == rectText(makeRect(140, 120, 560, 430)));
+    CHECK_FALSE(IsIconic(target.hwnd));
+}
+
+TEST_CASE("window-menu commands are posted: a move loop in the window does not hold the caller")
+{
+    Target target;
+    const DWORD thread = GetWindowThreadProcessId(target.hwnd, nullptr);
+    auto inMoveLoop = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE);
+    };
+    auto endMoveLoop = [&] { PostMessageW(target.hwnd, WM_KEYDOWN, VK_ESCAPE, 0); };
+
+    // The loop runs until the window gets Escape; a call that waited for the
+    // command to finish would still be running when the watch sends it.
+    struct Watch {
+        std::function<void()> endLoop;
+        std::atomic<bool> fired{false};
+        HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        static DWORD WINAPI run(void* p)
+        {
+            auto* w = static_cast<Watch*>(p);
+            if (WaitForSingleObject(w->done, kHoldLimitMs) == WAIT_TIMEOUT) {
+                w->fired = true;
+                w->endLoop();
+            }
+            return 0;
+        }
+    } watch{endMoveLoop};
+    HANDLE watcher = CreateThread(nullptr, 0, Watch::run, &watch, 0, nullptr);
+    CHECK(glass::postSystemCommand(target.hwnd, SC_MOVE));
+    CHECK(waitFor(inMoveLoop, 5000));
+    CHECK_FALSE(watch.fired);
+    SetEvent(watch.done);
+    WaitForSingleObject(watcher, INFINITE);
+    CloseHandle(watcher);
+    CloseHandle(watch.done);
+    endMoveLoop();
+    CHECK(waitFor([&] { return !inMoveLoop(); }, 5000));
+
+    // One that does not answer gets no command to carry out later.
+    bool handed = true;
+    CHECK(returnsWhileHeld(target, [&] { handed = glass::postSystemCommand(target.hwnd, SC_MINIMIZE); }));
+    CHECK_FALSE(handed);
+    caughtUp(target);
+    pump(300);
+    CHECK_FALSE(IsIconic(target.hwnd));
+    CHECK(glass::postSystemCommand(target.hwnd, SC_MINIMIZE));
+    CHECK(waitFor([&] { return IsIconic(target.hwnd) != FALSE; }, 5000));
+}

@@ -1,0 +1,220 @@
+// The title glass copies the h + 1 screen rows behind the title panel in one
+// copy. These tests show that one copy gives the very bitmap that h + 1 copies
+// of one row each give, on a still screen area with a different colour in
+// every pixel that no frame window covers, also where the area runs off the
+// screen, and that the glass a refresh makes is that copy with the glowing
+// caption written and blurred into it.
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <vector>
+
+#include "glass/FireGlass.h"
+#include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/WinTestSupport.h"
+
+using namespace wintest;
+
+namespace {
+
+constexpr uint32_t kUntouched = 0x5A5A5A5Au;
+
+// A different colour in every pixel near the area, and in every row.
+uint32_t patternAt(int x, int y)
+{
+    const uint32_t r = static_cast<uint32_t>(x * 7 + y * 31) & 0xFF;
+    const uint32_t g = static_cast<uint32_t>((x * 3) ^ (y * 17)) & 0xFF;
+    const uint32_t b = static_cast<uint32_t>(x + y * y) & 0xFF;
+    return r << 16 | g << 8 | b;
+}
+
+// A topmost window that shows the pattern, in window coordinates.
+class PatternWindow {
+public:
+    PatternWindow(int x, int y, int width, int height)
+    {
+        picture_.SetSize(width, height);
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col) picture_.ScanLine(row)[col] = patternAt(col, row);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TarnwellTestPattern";
+        RegisterClassA(&wc);
+        hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, "", WS_POPUP,
+                                x, y, width, height, nullptr, nullptr, wc.hInstance, this);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        UpdateWindow(hwnd_);
+    }
+    ~PatternWindow() { DestroyWindow(hwnd_); }
+    PatternWindow(const PatternWindow&) = delete;
+    PatternWindow& operator=(const PatternWindow&) = delete;
+    HWND hwnd() const { return hwnd_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        if (msg == WM_NCCREATE)
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
+        if (msg == WM_ERASEBKGND) return 1;
+        if (msg == WM_PAINT) {
+            auto* self = reinterpret_cast<PatternWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            BitBlt(dc, 0, 0, self->picture_.Width(), self->picture_.Height(), self->picture_.Canvas().Handle(), 0,
+                   0, SRCCOPY);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+    vcl::TBitmap picture_;
+    HWND hwnd_ = nullptr;
+};
+
+void fill(vcl::TBitmap& b, int w, int h, uint32_t value)
+{
+    b.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.ScanLine(y)[x] = value;
+}
+
+std::vector<uint32_t> pixels(vcl::TBitmap& b)
+{
+    return std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + b.Width() * b.Height());
+}
+
+// The two ways of copying rows 0 to h of a w-wide screen area at (left, top).
+void copyRowByRow(vcl::TBitmap& into, int left, int top, int w, int h)
+{
+    HDC screen = GetDC(GetDesktopWindow());
+    for (int i = 0; i <= h; ++i) BitBlt(into.Canvas().Handle(), 0, i, w, 1, screen, left, top + i, SRCCOPY);
+    ReleaseDC(GetDesktopWindow(), screen);
+    GdiFlush();
+}
+
+void copyAtOnce(vcl::TBitmap& into, int left, int top, int w, int h)
+{
+    HDC screen = GetDC(GetDesktopWindow());
+    BitBlt(into.Canvas().Handle(), 0, 0, w, h + 1, screen, left, top, SRCCOPY);
+    ReleaseDC(GetDesktopWindow(), screen);
+    GdiFlush();
+}
+
+// Screen pixel (sx, sy) as a copy shows it, once the display shows the
+// pattern window there.
+bool showsPattern(const PatternWindow& p, int sx, int sy)
+{
+    RECT r;
+    GetWindowRect(p.hwnd(), &r);
+    vcl::TBitmap one;
+    fill(one, 1, 1, kUntouched);
+    copyAtOnce(one, sx, sy, 1, 0);
+    return (one.ScanLine(0)[0] & 0xFFFFFF) == patternAt(sx - r.left, sy - r.top);
+}
+
+}  // namespace
+
+TEST_CASE("one copy of the h + 1 rows gives the bitmap of h + 1 copies of one row")
+{
+    const int screenW = GetSystemMetrics(SM_CXSCREEN);
+    const int w = 644, h = 29;  // a title panel
+    struct Case {
+        const char* where;
+        int windowX, windowY;  // the pattern window, 700 x 60
+        int left, top;         // the copied area
+    };
+    const Case cases[] = {
+        {"on the screen", 100, 100, 110, 110},
+        {"running off the top of the screen", 100, -20, 110, -10},
+        {"running off the left of the screen", -40, 300, -30, 310},
+        {"running off the right of the screen", screenW - 300, 500, screenW - 290, 510},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.where);
+        PatternWindow pattern(c.windowX, c.windowY, 700, 60);
+        // A pixel of the area that lies on the screen.
+        const int sx = c.left < 0 ? 5 : c.left + 5, sy = c.top < 0 ? 5 : c.top + h - 1;
+        REQUIRE(waitFor([&] { return showsPattern(pattern, sx, sy); }, 5000));
+
+        vcl::TBitmap rows, once;
+        fill(rows, w, h + 2, kUntouched);
+        fill(once, w, h + 2, kUntouched);
+        copyRowByRow(rows, c.left, c.top, w, h);
+        copyAtOnce(once, c.left, c.top, w, h);
+        CHECK(pixels(once) == pixels(rows));
+
+        // Both copied the pattern where the area lies on the screen, and
+        // neither wrote row h + 1.
+        int onScreen = 0, matching = 0;
+        for (int y = 0; y <= h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int px = c.left + x, py = c.top + y;
+                if (px < 0 || py < 0 || px >= screenW || py >= GetSystemMetrics(SM_CYSCREEN)) continue;
+                ++onScreen;
+                matching += (once.ScanLine(y)[x] & 0xFFFFFF) == patternAt(px - c.windowX, py - c.windowY);
+            }
+        CHECK(onScreen > 0);
+        CHECK(matching == onScreen);
+        int untouched = 0;
+        for (int x = 0; x < w; ++x)
+            untouched += (rows.ScanLine(h + 1)[x] == kUntouched) + (once.ScanLine(h + 1)[x] == kUntouched);
+        CHECK(untouched == 2 * w);
+    }
+}
+
+TEST_CASE("a refresh makes its glass from one copy of the rows behind the title panel")
+{
+    HiddenOwner owner;
+    ChildProcess process(L"\"" + programFolder() + L"tw_target.exe\" copied");
+    HWND target = nullptr;
+    REQUIRE(waitFor([&] { return (target = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000));
+    SetWindowPos(target, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump(100);
+
+    FireGlass glass(&owner);
+    glass.target = target;
+    glass.showFrame();
+    std::wcscpy(glass.title, L"Untitled - Notepad");
+    // Nothing of the frame may lie over the area: under Wine a screen copy
+    // would show the frame's own layered windows, which change with every refresh.
+    for (int e = 0; e < 4; ++e) ShowWindow(glass.edgePanel[e]->Handle(), SW_HIDE);
+    ShowWindow(glass.titlePanel->Handle(), SW_HIDE);
+    ShowWindow(glass.buttonPanel->Handle(), SW_HIDE);
+
+    const int left = glass.titlePanel->Left(), top = glass.titlePanel->Top();
+    const int w = glass.titlePanel->Width(), h = glass.titlePanel->Height();
+    REQUIRE(h == 29);
+    PatternWindow pattern(left - 8, top - 6, w + 16, h + 12);
+    REQUIRE(waitFor([&] { return showsPattern(pattern, left + w - 3, top + h); }, 5000));
+
+    const int32_t savedMode = renderMode;
+    for (int32_t mode : {1, 2}) {
+        CAPTURE(mode);
+        renderMode = mode;
+        glass.refreshGlass(0);
+        REQUIRE(glass.captureLevel == 2);
+        vcl::TBitmap& glassBitmap = *glass.capture[0];
+        REQUIRE(glassBitmap.Width() == w);
+        REQUIRE(glassBitmap.Height() == h + 2);
+
+        // The same caption and blur over each way of copying the screen.
+        vcl::TBitmap once, rows;
+        fill(once, w, h + 2, 0);
+        fill(rows, w, h + 2, 0);
+        copyAtOnce(once, left, top, w, h);
+        copyRowByRow(rows, left, top, w, h);
+        glass.drawGlowTitle(once, 35, 4, w, h);
+        glass.drawGlowTitle(rows, 35, 4, w, h);
+        CHECK(pixels(glassBitmap) == pixels(once));
+        CHECK(pixels(glassBitmap) == pixels(rows));
+        // Row h is the bottom row of the copy, never blurred: the pattern itself.
+        int plain = 0;
+        for (int x = 0; x < w; ++x)
+            plain += (glassBitmap.ScanLine(h)[x] & 0xFFFFFF) == patternAt(x + 8, h + 6);
+        CHECK(plain == w);
+    }
+    renderMode = savedMode;
+}
