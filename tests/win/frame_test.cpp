@@ -333,6 +333,8 @@ TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave n
     };
     buildAndDestroy();  // first use loads fonts, classes and cursors once
     const DWORD gdi = gdiObjects(), user = userObjects();
+    REQUIRE(gdi > 0);  // the counts must be real for the comparisons to mean anything
+    REQUIRE(user > 0);
     const size_t components = owner.ComponentCount();
     for (int i = 0; i < 5; ++i) buildAndDestroy();
     CHECK(gdiObjects() == gdi);

@@ -167,14 +167,60 @@ bool sameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// GetGuiResources answers 0 under Wine 8. The GDI count then comes from the
+// process's GDI handle table, which its process environment block names:
+// 65536 entries of 24 bytes, the object type in byte 14, 0 for a free entry.
 DWORD gdiObjects()
 {
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return counted;
+    using QueryFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const QueryFn query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    if (!query) return 0;
+    struct BasicInformation {
+        void* reserved1;
+        void* pebBaseAddress;
+        void* reserved2[2];
+        ULONG_PTR uniqueProcessId;
+        void* reserved3;
+    } info{};
+    if (query(GetCurrentProcess(), 0, &info, sizeof info, nullptr) != 0) return 0;
+    constexpr size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
+    const unsigned char* table =
+        *reinterpret_cast<unsigned char* const*>(static_cast<const char*>(info.pebBaseAddress) + kTableOffset);
+    if (!table) return 0;
+    DWORD n = 0;
+    for (size_t i = 0; i < 65536; ++i) n += table[i * 24 + 14] != 0;
+    return n;
 }
 
+namespace {
+BOOL CALLBACK countChild(HWND, LPARAM lp)
+{
+    ++*reinterpret_cast<DWORD*>(lp);
+    return TRUE;
+}
+
+BOOL CALLBACK countOwnWindow(HWND hwnd, LPARAM lp)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == GetCurrentProcessId()) {
+        ++*reinterpret_cast<DWORD*>(lp);
+        EnumChildWindows(hwnd, countChild, lp);  // every descendant, once
+    }
+    return TRUE;
+}
+}  // namespace
+
+// Under Wine, where GetGuiResources answers 0, the windows of this process
+// stand in for its USER objects.
 DWORD userObjects()
 {
-    return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    if (DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)) return counted;
+    DWORD n = 0;
+    EnumWindows(countOwnWindow, reinterpret_cast<LPARAM>(&n));
+    return n;
 }
 
 }  // namespace wintest
