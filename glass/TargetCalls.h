@@ -24,7 +24,9 @@ constexpr UINT kIconWaitMs = 200;
 
 // Sends a message and waits until the target's thread has handled it, within
 // the bound. False when the target did not take it in time (the system then
-// drops it unhandled) or is gone. *result gets the answer when given.
+// drops it unhandled) or is gone. A target that let one request time out is
+// not waited on again until it has answered: until then every call here
+// returns at once, as if its bound had run out. *result gets the answer when given.
 bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR* result = nullptr);
 
 // WM_FRAME_CLIP with the given request, wParam the target itself. A window

@@ -2,6 +2,9 @@
 
 #include <psapi.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "hook/FrameMessages.h"
 
 namespace glass {
@@ -13,12 +16,50 @@ namespace {
 // thread would leave the target waiting for the control window in turn).
 constexpr UINT kWaitFlags = SMTO_NORMAL | SMTO_ABORTIFHUNG;
 
+// Windows that let a request run out its bound and have not answered since.
+// The system counts a window as hung only after seconds without an answer;
+// until then every call would wait out the whole bound again, and a few calls
+// on a stopped window (each step of a drag, each button) would hold the
+// program's loop for seconds, pointer input for the other frames included.
+// So the first timeout marks the window silent, and a WM_NULL handed over
+// with a callback marks it answering again as soon as its thread takes it.
+// While silent, nothing waits on it. Only the program's GUI thread calls here.
+std::vector<HWND>& silentWindows()
+{
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+void CALLBACK answeredAgain(HWND window, UINT, ULONG_PTR, LRESULT)
+{
+    auto& silent = silentWindows();
+    silent.erase(std::remove(silent.begin(), silent.end(), window), silent.end());
+}
+
+bool isSilent(HWND window)
+{
+    auto& silent = silentWindows();
+    // A window destroyed while silent never answers: forget it.
+    silent.erase(std::remove_if(silent.begin(), silent.end(), [](HWND w) { return !IsWindow(w); }), silent.end());
+    return std::find(silent.begin(), silent.end(), window) != silent.end();
+}
+
+void markSilent(HWND window)
+{
+    if (!IsWindow(window) || isSilent(window)) return;
+    if (SendMessageCallbackA(window, WM_NULL, 0, 0, answeredAgain, 0)) silentWindows().push_back(window);
+}
+
 }  // namespace
 
 bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR* result)
 {
     DWORD_PTR answer = 0;
-    const bool taken = SendMessageTimeoutA(target, msg, wParam, lParam, kWaitFlags, kTargetWaitMs, &answer) != 0;
+    bool taken = false;
+    if (!isSilent(target)) {
+        taken = SendMessageTimeoutA(target, msg, wParam, lParam, kWaitFlags, kTargetWaitMs, &answer) != 0;
+        if (!taken) markSilent(target);
+    }
     if (result) *result = answer;
     return taken;
 }
@@ -27,8 +68,8 @@ void sendClip(HWND target, intptr_t request)
 {
     const WPARAM self = reinterpret_cast<WPARAM>(target);
     if (sendToTarget(target, tarnwell::WM_FRAME_CLIP, self, static_cast<LPARAM>(request))) return;
-    // A sent message that times out before the target takes it is dropped.
-    // Queued again without a wait, it is handled after everything sent to the
+    // A sent message that times out before the target takes it is dropped;
+    // one meant for a silent window is not sent at all. Queued without a wait, it is handled after everything sent to the
     // target before it, and before anything sent later, as the first one
     // would have been. The requests are idempotent, so a duplicate of one that
     // was merely slow does no harm.
@@ -73,7 +114,8 @@ bool postSystemCommand(HWND target, UINT command)
 HICON targetIcon(HWND target, WPARAM kind)
 {
     DWORD_PTR answer = 0;
-    SendMessageTimeoutW(target, WM_GETICON, kind, 0, kWaitFlags, kIconWaitMs, &answer);
+    if (isSilent(target)) return nullptr;
+    if (!SendMessageTimeoutW(target, WM_GETICON, kind, 0, kWaitFlags, kIconWaitMs, &answer)) markSilent(target);
     return reinterpret_cast<HICON>(answer);
 }
 

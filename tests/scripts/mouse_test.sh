@@ -78,7 +78,13 @@ cleanup() {
     if [ -n "$NP_PID" ] && kill -0 "$PROBE_PID" 2>/dev/null; then
         [ "$(probe process "$NP_PID")" = running ] && probe kill "$NP_PID" >/dev/null
     fi
+    # Closed as a user closes it, which removes its hook at once; under Wine
+    # the hook of a killed program stays in force for a while and reports
+    # every event twice to the next program a test starts.
     if [ -n "$TW_PID" ]; then
+        if kill -0 "$PROBE_PID" 2>/dev/null && [ "$(probe quit)" = ok ]; then
+            for _ in $(seq 50); do kill -0 "$TW_PID" 2>/dev/null || break; sleep 0.1; done
+        fi
         kill "$TW_PID" 2>/dev/null
         wait "$TW_PID" 2>/dev/null
     fi

@@ -34,12 +34,21 @@ MIN_FROM_RIGHT=99 MAX_FROM_RIGHT=72 CLOSE_FROM_RIGHT=37 BUTTON_ROW=20
 
 STOPPED=""       # Unix process of the Notepad this script stopped
 STARTED=()       # Unix processes this script started or caused to start
+PROGRAM=""       # the Unix process of Tarnwell.exe, and its control window
+CONTROL=""
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The program is closed as a user closes it, which removes its hook at once:
+# a killed program's hook stays in force under Wine for a few seconds and
+# would report every event twice to the next program a test starts.
 cleanup() {
     [ -n "$STOPPED" ] && kill -CONT "$STOPPED" 2>/dev/null
     xdotool mouseup 1 2>/dev/null
+    if [ -n "$CONTROL" ] && [ -n "$PROGRAM" ]; then
+        probe close "$CONTROL" >/dev/null
+        for _ in $(seq 50); do kill -0 "$PROGRAM" 2>/dev/null || break; sleep 0.1; done
+    fi
     local pid
     for pid in "${STARTED[@]}"; do kill -KILL "$pid" 2>/dev/null; done
 }
@@ -90,12 +99,14 @@ drag() {
 
 click() { xdotool mousemove "$1" "$2"; sleep 0.1; xdotool click 1; sleep 0.1; }
 
+elapsed() { awk -v from="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - from }'; }
+
 # --- the program and two framed Notepads -------------------------------------
 
 before=$(notepad_pids)
 "$WINE" "$BINDIR/Tarnwell.exe" >/dev/null 2>&1 &
-STARTED+=($!)
-CONTROL=""
+PROGRAM=$!
+STARTED+=("$PROGRAM")
 for i in $(seq 75); do
     CONTROL=$(probe start) && break
     CONTROL=""; sleep 0.2
@@ -123,6 +134,7 @@ first_rect=$(probe rect "$FIRST")
 
 kill -STOP "$FIRST_PID" || fail "could not stop the first Notepad"
 STOPPED=$FIRST_PID
+stopped_at=$(date +%s.%N)
 answers_within_a_second "first Notepad just stopped"
 
 top_edge "$FIRST"
@@ -133,8 +145,12 @@ for from_right in $MIN_FROM_RIGHT $MAX_FROM_RIGHT $CLOSE_FROM_RIGHT; do
     answers_within_a_second "after a caption button of the stopped Notepad ($from_right px from the right)"
 done
 
+echo "stopped Notepad: drag and three button clicks sent in $(elapsed "$stopped_at") s;" \
+     "the control window answered within 1 s after each"
+
 # The program still takes the pointer: the other Notepad moves with its frame.
 read -r sl st _ _ <<<"$(probe rect "$SECOND")"
+dragged_at=$(date +%s.%N)
 top_edge "$SECOND"
 drag $((EL + 150)) $((ET + MOVE_ROW)) 40 30
 moved=""
@@ -143,7 +159,10 @@ for i in $(seq 60); do
     [ "$l" = $((sl + 40)) ] && [ "$t" = $((st + 30)) ] && { moved=yes; break; }
     sleep 0.25
 done
-[ -n "$moved" ] || fail "the second Notepad did not follow its dragged frame (at $l $t, wanted $((sl + 40)) $((st + 30)))"
+[ -n "$moved" ] ||
+    fail "the second Notepad did not follow its dragged frame (at $l $t, wanted $((sl + 40)) $((st + 30));" \
+         "control window: $(probe answers "$CONTROL" 1000); its frame: $(probe framed "$SECOND" 0))"
+echo "the other Notepad, dragged by its frame, stood at its new place $(elapsed "$dragged_at") s after the drag began"
 probe framed "$SECOND" 5000 >/dev/null || fail "the second Notepad after its drag: $(probe framed "$SECOND" 0)"
 answers_within_a_second "after dragging the other Notepad"
 
@@ -153,7 +172,8 @@ kill -CONT "$FIRST_PID"
 STOPPED=""
 [ "$(probe answers "$FIRST" 5000)" = answered ] || fail "the resumed Notepad does not answer"
 # Nothing was done to it while it did not answer, and nothing is left queued.
-[ "$(probe rect "$FIRST")" = "$first_rect" ] || fail "the resumed Notepad moved: $(probe rect "$FIRST"), was $first_rect"
+[ "$(probe rect "$FIRST")" = "$first_rect" ] ||
+    fail "the resumed Notepad moved: $(probe rect "$FIRST"), was $first_rect"
 probe framed "$FIRST" 10000 >/dev/null || fail "the resumed Notepad: $(probe framed "$FIRST" 0)"
 probe framed "$SECOND" 0 >/dev/null || fail "the second Notepad: $(probe framed "$SECOND" 0)"
 caption=$(probe caption "$CONTROL")

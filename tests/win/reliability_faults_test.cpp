@@ -36,7 +36,8 @@ struct Running {
 // Holds the program's GUI thread still, as a program that stops answering.
 struct HeldStill {
     HANDLE thread;
-    explicit HeldStill(HWND window) : thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr)))
+    explicit HeldStill(HWND window)
+        : thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr)))
     {
         REQUIRE(thread != nullptr);
         REQUIRE(SuspendThread(thread) != static_cast<DWORD>(-1));
@@ -178,6 +179,15 @@ TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are ne
     const std::wstring work = workingFolder(L"tarnwell-planted");
     const std::wstring planted = work + L"\\notepad.exe";
     REQUIRE(CopyFileW((programFolder() + L"tw_target.exe").c_str(), planted.c_str(), FALSE));
+    // Should the planted program run after all, it must not outlive the test.
+    struct EndPlanted {
+        const std::wstring& path;
+        ~EndPlanted()
+        {
+            for (HWND w : wintest::topLevelWindows("TarnwellTestTarget"))
+                if (sameFile(imagePath(processOf(w)), path)) killProcess(processOf(w));
+        }
+    } endPlanted{planted};
     REQUIRE(CopyFileW((programFolder() + L"tarnwell.dll").c_str(), (work + L"\\tarnwell.dll").c_str(), FALSE));
     REQUIRE_FALSE(plantedProgramRan(planted));
 
@@ -215,15 +225,15 @@ TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are ne
         CHECK(sameFile(imagePath(processOf(notepad)), systemNotepad()));
         wintest::pump(500);
         CHECK_FALSE(plantedProgramRan(planted));
-        // (A hook of a program killed just before may still load the library
-        // of its own folder here for a moment; the planted one never.)
+        // (The hook of a program another test killed may still load the
+        // library of its own folder here; the planted one never.)
         CHECK_FALSE(loads(program.process.id(), work + L"\\tarnwell.dll"));
         killProcess(processOf(notepad));
     }
 }
 
-// Last in this file: a killed program's hook lingers for a few seconds under
-// Wine and would report twice to a program started right after.
+// Last in this file: under Wine a killed program's hook stays in force for
+// tens of seconds and reports every event twice to a program started then.
 TEST_CASE("Notepad stays usable when the program is killed while its frame shows")
 {
     Running running;

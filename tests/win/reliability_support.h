@@ -41,7 +41,8 @@ inline std::wstring scratchFolder(const std::wstring& name)
         HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
         if (h == INVALID_HANDLE_VALUE) return;
         do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileW((folder + L"\\" + found.cFileName).c_str());
         } while (FindNextFileW(h, &found));
         FindClose(h);
     };
@@ -248,9 +249,10 @@ struct Program {
             },
             15000);
     }
-    // Closed as a user closes it, which removes its hook at once. A killed
-    // program's hook outlives it under Wine for a few seconds and would report
-    // every event a second time to the next program started.
+    // Closed as a user closes it, which removes its hook at once. Under Wine
+    // the hook of a killed program stays in force for tens of seconds, and
+    // the hook library it keeps loading reports every event of the desktop a
+    // second time to the next program started.
     ~Program()
     {
         if (control && running()) {

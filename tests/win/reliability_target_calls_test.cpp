@@ -48,23 +48,24 @@ struct Target {
 // Holds the target's thread still while `call` runs. The hold ends when the
 // call returns or, at the latest, after kHoldLimitMs; true when the call
 // returned while the window was still held.
-bool returnsWhileHeld(const Target& target, const std::function<void()>& call)
+bool returnsWhileHeld(const Target& target, const std::function<void()>& call, DWORD limitMs = kHoldLimitMs)
 {
     HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(target.hwnd, nullptr));
     REQUIRE(thread != nullptr);
     struct Watch {
         HANDLE thread, done;
+        DWORD limitMs;
         std::atomic<bool> fired{false};
         static DWORD WINAPI run(void* p)
         {
             auto* w = static_cast<Watch*>(p);
-            if (WaitForSingleObject(w->done, kHoldLimitMs) == WAIT_TIMEOUT) {
+            if (WaitForSingleObject(w->done, w->limitMs) == WAIT_TIMEOUT) {
                 w->fired = true;
                 ResumeThread(w->thread);
             }
             return 0;
         }
-    } watch{thread, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    } watch{thread, CreateEventW(nullptr, TRUE, FALSE, nullptr), limitMs};
     REQUIRE(SuspendThread(thread) != static_cast<DWORD>(-1));
     HANDLE watcher = CreateThread(nullptr, 0, Watch::run, &watch, 0, nullptr);
     call();
@@ -137,10 +138,41 @@ TEST_CASE("a request to a window that does not answer returns while it is held, 
     bool taken = true;
     CHECK(returnsWhileHeld(target, [&] { taken = glass::sendToTarget(target.hwnd, WM_FRAME_CLIP, 0, 0); }));
     CHECK_FALSE(taken);
-    CHECK(glass::targetAnswers(target.hwnd));
+    // Answering again is noticed at the caller's next message.
+    CHECK(waitFor([&] { return glass::targetAnswers(target.hwnd); }, 3000));
     // The system dropped it, as it drops a close asked of a window that did
     // not take it in time: nothing is carried out long after the click.
     CHECK(target.clipCount() == 0);
+}
+
+TEST_CASE("a window that let one request time out is not waited on again until it answers")
+{
+    Target target;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    // One bound runs out; each further call would take another if it waited,
+    // and the system counts the window as hung only after five seconds.
+    bool anyTaken = true;
+    CHECK(returnsWhileHeld(
+        target,
+        [&] {
+            anyTaken = glass::targetAnswers(target.hwnd);
+            anyTaken |= glass::placeTarget(target.hwnd, 10, 10, 300, 200, flags);
+            anyTaken |= glass::showTarget(target.hwnd, SW_SHOWMINIMIZED);
+            anyTaken |= glass::postSystemCommand(target.hwnd, SC_MINIMIZE);
+            anyTaken |= glass::sendToTarget(target.hwnd, WM_CLOSE, 0, 0);
+            anyTaken |= glass::targetIcon(target.hwnd, ICON_SMALL) != nullptr;
+        },
+        glass::kTargetWaitMs + 1500));
+    CHECK_FALSE(anyTaken);
+
+    // Once it has answered, it is waited on again, and none of the dropped
+    // requests was carried out.
+    CHECK(waitFor([&] { return glass::targetAnswers(target.hwnd); }, 3000));
+    CHECK(IsWindow(target.hwnd));
+    CHECK_FALSE(IsIconic(target.hwnd));
+    CHECK(rectText(target.rect()) == rectText(makeRect(100, 100, 500, 400)));
+    CHECK(glass::placeTarget(target.hwnd, 120, 110, 400, 300, flags));
+    CHECK(rectText(target.rect()) == rectText(makeRect(120, 110, 520, 410)));
 }
 
 TEST_CASE("a clip request that a window does not take in time is carried out once it answers, in order")

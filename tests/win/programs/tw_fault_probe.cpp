@@ -16,6 +16,7 @@
 //   rect HWND         window rectangle                          -> L T R B | gone (1)
 //   place HWND X Y [W H]  moves (and sizes) a window that answers -> ok
 //   caption HWND      window text                               -> TEXT
+//   close HWND        posts WM_CLOSE to a window                -> ok
 #include <windows.h>
 
 #include <cstdio>
@@ -201,6 +202,11 @@ int main(int argc, char** argv)
         const bool sized = argc >= 7;
         SetWindowPos(hwnd, nullptr, std::atoi(argv[3]), std::atoi(argv[4]), sized ? std::atoi(argv[5]) : 0,
                      sized ? std::atoi(argv[6]) : 0, (sized ? 0 : SWP_NOSIZE) | SWP_NOZORDER | SWP_NOACTIVATE);
+        std::printf("ok\n");
+        return 0;
+    }
+    if (query == "close") {
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
         std::printf("ok\n");
         return 0;
     }

@@ -8,6 +8,7 @@
 // closes: a Wine process start costs a third of a second, a served query
 // next to nothing. Window handles are decimal numbers.
 //   start            press the control window's start button          -> ok | none
+//   quit             close the control window as a user closes it       -> ok | none
 //   windows CLASS    top-level windows of a class                      -> HWND PID (per line)
 //   rect HWND        window rectangle                                  -> L T R B | gone
 //   region HWND      window region box, window coordinates             -> L T R B | none | gone
@@ -133,6 +134,12 @@ int run(int argc, char** argv)
         HWND button = control ? FindWindowExA(control, nullptr, "Button", nullptr) : nullptr;
         if (button) PostMessageA(button, BM_CLICK, 0, 0);
         std::printf(button ? "ok\n" : "none\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "quit")) {
+        HWND control = controlWindow();
+        if (control) PostMessageA(control, WM_CLOSE, 0, 0);
+        std::printf(control ? "ok\n" : "none\n");
         return 0;
     }
     if (!std::strcmp(q, "windows")) {
