@@ -66,8 +66,16 @@ uint32_t over(uint32_t dst, uint32_t srcPremultiplied, uint32_t alpha)
 void FireGlass::placeTitlePanel()
 {
     const Placement t = titlePanelPlacement(toIntRect(windowRect), captionHeight, skinSlices);
-    SetWindowPos(titlePanel->Handle(), edgePanel[EdgeTop]->Handle(), t.x, t.y, std::max(t.width, 0),
-                 std::max(t.height, 0), SWP_NOACTIVATE);
+    const int width = std::max(t.width, 0), height = std::max(t.height, 0);
+    HWND panel = titlePanel->Handle(), above = edgePanel[EdgeTop]->Handle();
+    // Called at every refresh: where the panel already stands there, directly
+    // below the top edge, the call would change nothing, yet it costs a round
+    // trip through the window manager each time.
+    RECT now;
+    if (GetWindowRect(panel, &now) && now.left == t.x && now.top == t.y && now.right - now.left == width &&
+        now.bottom - now.top == height && GetWindow(above, GW_HWNDNEXT) == panel)
+        return;
+    SetWindowPos(panel, above, t.x, t.y, width, height, SWP_NOACTIVATE);
 }
 
 void FireGlass::showFrame()

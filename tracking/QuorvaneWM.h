@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "ui/Controls.h"
 
@@ -55,6 +56,10 @@ private:
     vcl::TWinControl* form_;
     wchar_t* pathBuffer_ = nullptr;
     bool switchingOff_ = false;  // set by unclipAll and destroyAllFrames: no new frames
+    // Windows whose frame failed to build while they were shown: not tried
+    // again until they have been seen hidden (or are gone). One show reports
+    // "shown" twice, and the second try would only raise the same error again.
+    std::vector<HWND> refused_;
 };
 
 // Program-wide state of the manager.

@@ -1,5 +1,6 @@
 #include "tracking/QuorvaneWM.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "glass/FireGlass.h"
@@ -49,6 +50,12 @@ QuorvaneWM::~QuorvaneWM()
 
 void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
 {
+    if (!refused_.empty()) {
+        // Also while busy: a hide must not be missed, or the next show would
+        // find the window still refused.
+        auto seenHidden = [](HWND w) { return !IsWindow(w) || !IsWindowVisible(w); };
+        refused_.erase(std::remove_if(refused_.begin(), refused_.end(), seenHidden), refused_.end());
+    }
     if (eventBusy) return;
     eventBusy = true;
     if (frameHolds == 0) sweep();  // frames removed while a frame's own handler held them
@@ -93,8 +100,14 @@ void QuorvaneWM::decorate(HWND window)
     if (!windowImagePath(root, pathBuffer_, kPathCapacity)) return;
     for (wchar_t* p = pathBuffer_; *p; ++p) *p = static_cast<wchar_t>(towlower(*p));
     if (!std::wcsstr(pathBuffer_, L"notepad.exe")) return;
+    if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
     glass::sendClip(window, CLIP_CAPTION);
-    addFrame(window);
+    try {
+        addFrame(window);
+    } catch (...) {
+        refused_.push_back(window);
+        throw;
+    }
     updateFrames(window, true);
 }
 

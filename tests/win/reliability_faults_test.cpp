@@ -1,6 +1,7 @@
 // Faults of real processes around the running program: a framed Notepad is
-// killed, the program itself is killed or stops answering, and files planted
-// in its working folder try to pass for Notepad and for the hook library.
+// killed, the program itself stops answering, and files planted in its
+// working folder try to pass for Notepad and for the hook library. (The
+// program killed is reliability_killed_program_test.)
 #include <doctest/doctest.h>
 
 #include <string>
@@ -12,26 +13,6 @@ using namespace reltest;
 using namespace tarnwell;
 
 namespace {
-
-// The program with the effect switched on and the Notepad it launched framed.
-struct Running {
-    Program program;
-    HWND notepad = nullptr;
-    explicit Running(const std::wstring& workingDir = programFolder()) : program(workingDir)
-    {
-        REQUIRE(program.control != nullptr);
-        const std::vector<HWND> before = notepadWindows();
-        program.start();
-        notepad = newNotepad(before);
-        REQUIRE(notepad != nullptr);
-        SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
-        REQUIRE_MESSAGE(program.framed(notepad, 10000), program.whyNotFramed(notepad));
-    }
-    ~Running()
-    {
-        if (notepad) killProcess(processOf(notepad));
-    }
-};
 
 // Holds the program's GUI thread still, as a program that stops answering.
 struct HeldStill {
@@ -230,34 +211,4 @@ TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are ne
         CHECK_FALSE(loads(program.process.id(), work + L"\\tarnwell.dll"));
         killProcess(processOf(notepad));
     }
-}
-
-// Last in this file: under Wine a killed program's hook stays in force for
-// tens of seconds and reports every event twice to a program started then.
-TEST_CASE("Notepad stays usable when the program is killed while its frame shows")
-{
-    Running running;
-    HWND notepad = running.notepad;
-    REQUIRE(TerminateProcess(running.program.process.handle(), 1));
-    REQUIRE(running.program.process.waitExit(10000) != STILL_ACTIVE);
-
-    // It answers, moves and closes as any window does.
-    DWORD_PTR ignored = 0;
-    CHECK(SendMessageTimeoutW(notepad, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored) != 0);
-    SetWindowPos(notepad, nullptr, 200, 220, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT r{};
-    GetWindowRect(notepad, &r);
-    CHECK(r.left == 200);
-    CHECK(r.top == 220);
-    // Its caption does not come back: the region was set inside Notepad, and
-    // the hook that could give it back went with the program.
-    CHECK(clippedToFrame(notepad));
-
-    const DWORD pid = processOf(notepad);
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    PostMessageW(notepad, WM_CLOSE, 0, 0);
-    CHECK(waitFor([&] { return !IsWindow(notepad); }, 10000));
-    CHECK(WaitForSingleObject(process, 10000) == WAIT_OBJECT_0);
-    CloseHandle(process);
-    running.notepad = nullptr;
 }

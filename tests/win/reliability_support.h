@@ -396,4 +396,24 @@ struct Nudger {
     }
 };
 
+// The program with the effect switched on and the Notepad it launched framed.
+struct Running {
+    Program program;
+    HWND notepad = nullptr;
+    explicit Running(const std::wstring& workingDir = programFolder()) : program(workingDir)
+    {
+        REQUIRE(program.control != nullptr);
+        const std::vector<HWND> before = notepadWindows();
+        program.start();
+        notepad = newNotepad(before);
+        REQUIRE(notepad != nullptr);
+        SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        REQUIRE_MESSAGE(program.framed(notepad, 10000), program.whyNotFramed(notepad));
+    }
+    ~Running()
+    {
+        if (notepad) killProcess(processOf(notepad));
+    }
+};
+
 }  // namespace reltest
