@@ -114,8 +114,10 @@ bool postSystemCommand(HWND target, UINT command)
 HICON targetIcon(HWND target, WPARAM kind)
 {
     DWORD_PTR answer = 0;
+    // The short wait says nothing about the window: one busy for a moment is
+    // not marked silent for it, or its next close would be dropped.
     if (isSilent(target)) return nullptr;
-    if (!SendMessageTimeoutW(target, WM_GETICON, kind, 0, kWaitFlags, kIconWaitMs, &answer)) markSilent(target);
+    SendMessageTimeoutW(target, WM_GETICON, kind, 0, kWaitFlags, kIconWaitMs, &answer);
     return reinterpret_cast<HICON>(answer);
 }
 

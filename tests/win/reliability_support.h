@@ -371,7 +371,13 @@ inline void clickCaptionButton(HWND topEdge, int button)
     // is one column wider than the window.
     const tarnwell::ButtonSpec& b = tarnwell::kButtonSpecs[button];
     const int x = (r.right - r.left) + 1 + b.offsetX + b.width / 2, y = b.offsetY + b.height / 2;
+    // Pointer moves closer together than the frame's 40 ms are dropped, and a
+    // press counts only on a button the pointer is over: the move is made
+    // twice, more than 40 ms apart, so one of them counts.
     PostMessageW(topEdge, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    Sleep(60);
+    PostMessageW(topEdge, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    Sleep(60);
     PostMessageW(topEdge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(topEdge, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
