@@ -65,9 +65,22 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
                 windowPosFlags = reinterpret_cast<const WINDOWPOS*>(cwp->lParam)->flags;
             const int32_t code = EventCodeFor(message, cwp->wParam, windowPosFlags);
             if (code != kNoEvent) {
-                DWORD_PTR ignored;
-                SendMessageTimeoutA(controlWindow, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(cwp->hwnd),
-                                    static_cast<LPARAM>(code), kReportFlags, kReportWaitMs, &ignored);
+                const WPARAM window = reinterpret_cast<WPARAM>(cwp->hwnd);
+                if (message == WM_SIZE || message == WM_MOVE) {
+                    // These carry the window's size or place as of the
+                    // message. While a thread waits on a report it handles
+                    // what other threads send it, so a resize from outside
+                    // could run to its end inside the wait and be followed by
+                    // this older message: the window would lay itself out for
+                    // a size it no longer has. The program takes no step for
+                    // them that the window has to wait for: they are handed
+                    // over without a wait, in order with the other reports.
+                    SendNotifyMessageA(controlWindow, WM_FRAME_EVENT, window, static_cast<LPARAM>(code));
+                } else {
+                    DWORD_PTR ignored;
+                    SendMessageTimeoutA(controlWindow, WM_FRAME_EVENT, window, static_cast<LPARAM>(code),
+                                        kReportFlags, kReportWaitMs, &ignored);
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 // What the window-procedure hook costs the programs of the desktop: this
 // process floods one of its own windows with SendMessage, of a kind the hook
-// reports (WM_MOVE) and of a kind it does not (WM_USER + 1), both answered at
+// reports and waits on (WM_SETTEXT), of a kind it reports without a wait
+// (WM_MOVE) and of a kind it does not report (WM_USER + 1), all answered at
 // once by the window procedure, under
 //   - no hook at all,
 //   - a minimal pass-through hook (passthrough_hook.dll, only CallNextHookEx),
@@ -23,13 +24,14 @@ using namespace bench;
 
 namespace {
 
-constexpr UINT kReported = WM_MOVE;
+constexpr UINT kReported = WM_SETTEXT;
+constexpr UINT kHandedOver = WM_MOVE;
 constexpr UINT kUnreported = WM_USER + 1;
 constexpr UINT kAskReports = WM_APP + 7;
 
 LRESULT CALLBACK FloodProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == kReported || msg == kUnreported) return 0;
+    if (msg == kReported || msg == kHandedOver || msg == kUnreported) return 0;
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
@@ -89,7 +91,7 @@ int main(int argc, char** argv)
     HWND own = CreateWindowExA(0, wc.lpszClassName, "flood", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                                wc.hInstance, nullptr);
 
-    enum { NoneRep, NoneUnrep, PassRep, PassUnrep, HookRep, HookUnrep, Floor, FloorPass, Count };
+    enum { NoneRep, NoneUnrep, NoneOver, PassRep, PassUnrep, PassOver, HookRep, HookUnrep, HookOver, Floor, FloorPass, Count };
     std::vector<double> v[Count];
     // Ratios of each run: the load of a shared machine drifts, and figures
     // taken side by side in one run share its drift.
@@ -97,12 +99,14 @@ int main(int argc, char** argv)
     long lostReports = 0;
     // Warm-up: the first message of each kind loads and binds what it needs.
     flood(own, kReported, 50);
+    flood(own, kHandedOver, 50);
     flood(control, kUnreported, 50);
     auto underPass = [&] {
         installPass();
         flood(own, kUnreported, 20);
         v[PassUnrep].push_back(flood(own, kUnreported, messages));
         v[PassRep].push_back(flood(own, kReported, messages));
+        v[PassOver].push_back(flood(own, kHandedOver, messages));
         v[FloorPass].push_back(flood(control, kUnreported, messages));
         removePass();
     };
@@ -112,15 +116,17 @@ int main(int argc, char** argv)
         const LRESULT before = SendMessageA(control, kAskReports, 0, 0);
         v[HookUnrep].push_back(flood(own, kUnreported, messages));
         v[HookRep].push_back(flood(own, kReported, messages));
+        v[HookOver].push_back(flood(own, kHandedOver, messages));
         const LRESULT after = SendMessageA(control, kAskReports, 0, 0);
         // Every reported message must have reached the control window, and
         // none of the unreported ones.
-        lostReports += messages - static_cast<long>(after - before);
+        lostReports += 2 * messages - static_cast<long>(after - before);
         removeHook();
     };
     for (int r = 0; r < runs; ++r) {
         v[NoneUnrep].push_back(flood(own, kUnreported, messages));
         v[NoneRep].push_back(flood(own, kReported, messages));
+        v[NoneOver].push_back(flood(own, kHandedOver, messages));
         v[Floor].push_back(flood(control, kUnreported, messages));
         // Each hook goes first in every other run.
         if (r % 2) {
@@ -147,8 +153,10 @@ int main(int argc, char** argv)
          "messages",
          runs, messages);
     line("kind | no hook | pass-through hook | tarnwell.dll hook");
-    line("reported (WM_MOVE) | %.2f / %.2f | %.2f / %.2f | %.2f / %.2f", median(v[NoneRep]), lowest(v[NoneRep]),
-         median(v[PassRep]), lowest(v[PassRep]), median(v[HookRep]), lowest(v[HookRep]));
+    line("reported (WM_SETTEXT) | %.2f / %.2f | %.2f / %.2f | %.2f / %.2f", median(v[NoneRep]),
+         lowest(v[NoneRep]), median(v[PassRep]), lowest(v[PassRep]), median(v[HookRep]), lowest(v[HookRep]));
+    line("reported without a wait (WM_MOVE) | %.2f / %.2f | %.2f / %.2f | %.2f / %.2f", median(v[NoneOver]),
+         lowest(v[NoneOver]), median(v[PassOver]), lowest(v[PassOver]), median(v[HookOver]), lowest(v[HookOver]));
     line("unreported (WM_USER+1) | %.2f / %.2f | %.2f / %.2f | %.2f / %.2f", median(v[NoneUnrep]),
          lowest(v[NoneUnrep]), median(v[PassUnrep]), lowest(v[PassUnrep]), median(v[HookUnrep]),
          lowest(v[HookUnrep]));

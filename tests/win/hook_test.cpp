@@ -20,11 +20,14 @@ namespace {
 using HookFn = void(WINAPI*)();
 
 std::vector<std::pair<HWND, int>> events;
+// What the stand-in control window does on a report, besides recording it.
+std::function<void(HWND, int)> onEvent;
 
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_FRAME_EVENT) {
         events.emplace_back(reinterpret_cast<HWND>(wp), static_cast<int>(lp));
+        if (onEvent) onEvent(reinterpret_cast<HWND>(wp), static_cast<int>(lp));
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
@@ -159,6 +162,34 @@ TEST_CASE("a window of another process reports its events with the right codes")
         CHECK(e.second != static_cast<int>(WM_FRAME_CLIP));
     }
     (void)s;
+}
+
+TEST_CASE("a resize from outside while a window reports its size does not leave it laid out for the older size")
+{
+    session();
+    Target target(L"overtaken");
+    HWND w = target.hwnd;
+    // The report of the window's size change makes this thread resize it
+    // again, as another process may at any moment; a window that waited on
+    // that report would carry out the second resize inside the wait and then
+    // handle the first one's WM_SIZE last.
+    bool resizedAgain = false;
+    onEvent = [&](HWND hwnd, int code) {
+        if (hwnd != w || code != EVENT_RESTORED || resizedAgain) return;
+        resizedAgain = true;
+        SetWindowPos(w, nullptr, 0, 0, 610, 410, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    SetWindowPos(w, nullptr, 0, 0, 520, 360, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CHECK(waitFor([&] { return resizedAgain; }, 3000));
+    pump(300);
+    onEvent = nullptr;
+
+    RECT client{};
+    GetClientRect(w, &client);
+    // tw_target: the size in the last WM_SIZE its window procedure handled.
+    const LRESULT lastSize = SendMessageA(w, WM_APP + 8, 0, 0);
+    CHECK(LOWORD(lastSize) == client.right);
+    CHECK(HIWORD(lastSize) == client.bottom);
 }
 
 TEST_CASE("setting the hook a second time installs no second hook")

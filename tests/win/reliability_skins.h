@@ -296,20 +296,22 @@ inline void checkBadRestoreSprite()
         CHECK(waitFor([&] { return !IsZoomed(run.notepad) && program.whyNotFramed(run.notepad).empty(); }, 10000));
     };
     // Error boxes over a live frame bring a bounded number of the system's
-    // objects into being under Wine (some 20 GDI objects), not all at the
-    // first box, and a few only in a later round. So the nine defects are gone
-    // through once, then counted through a second time: what a failed read
-    // left behind would grow the counts by at least one object a failure.
+    // objects into being under Wine (some 20 GDI objects; how many depends on
+    // what ran before in the session), not all at the first box, and a set of
+    // them sometimes only rounds later. So the nine defects are gone through
+    // once, then counted through twice more: what a failed read left behind
+    // would grow the counts by at least one object a failure.
     for (const Defect& d : all) {
         CAPTURE(d.name);
         maximiseWith(d);
     }
     const long gdi = program.gdiObjects(), user = program.userObjects();
-    for (const Defect& d : all) {
-        CAPTURE(d.name);
-        maximiseWith(d);
-    }
-    const long failures = static_cast<long>(all.size());
+    for (int round = 0; round < 2; ++round)
+        for (const Defect& d : all) {
+            CAPTURE(d.name);
+            maximiseWith(d);
+        }
+    const long failures = 2 * static_cast<long>(all.size());
     CHECK_MESSAGE(program.gdiObjects() - gdi < failures, "GDI objects " << gdi << " -> " << program.gdiObjects());
     CHECK_MESSAGE(program.userObjects() - user < failures,
                   "USER objects " << user << " -> " << program.userObjects());

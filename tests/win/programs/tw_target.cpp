@@ -3,7 +3,8 @@
 //   border  gives the window WS_BORDER without WS_DLGFRAME (no full caption)
 //   hidden  creates it without showing it
 // Its client area is a flat green, RGB(20, 180, 60). It counts the clip requests
-// that reach its window procedure; WM_APP + 7 answers with the count.
+// that reach its window procedure; WM_APP + 7 answers with the count, WM_APP + 8
+// with the size (lParam) of the last WM_SIZE its window procedure handled.
 #include <windows.h>
 
 #include <cstring>
@@ -11,11 +12,14 @@
 #include "hook/FrameMessages.h"
 
 static LRESULT clipRequests = 0;
+static LRESULT lastSize = 0;
 
 static LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == tarnwell::WM_FRAME_CLIP) ++clipRequests;
     if (msg == WM_APP + 7) return clipRequests;
+    if (msg == WM_APP + 8) return lastSize;
+    if (msg == WM_SIZE) lastSize = lp;
     if (msg == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
