@@ -72,10 +72,9 @@ void moveTo(HWND hwnd, int x, int y, int w = 0, int h = 0)
 
 void arrange(HWND notepad, HWND control, DWORD programId)
 {
-    // Resized only once the frame is built and Notepad has settled: a resize
-    // from outside that arrives while Notepad waits on the report of its own
-    // size change runs inside that wait, and Notepad then lays out its edit
-    // control for the older size (docs/RELIABILITY.md).
+    // Arranged once the frame is built and Notepad has settled, so that the
+    // screenshot shows the system at rest rather than in the middle of
+    // building the frame.
     Sleep(1000);
     DWORD_PTR ignored = 0;
     SendMessageTimeoutA(notepad, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
