@@ -5,7 +5,6 @@
 
 #include <windows.h>
 #include <psapi.h>
-#include <winternl.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -164,69 +163,8 @@ inline size_t privateBytes(HANDLE process)
     return m.PrivateUsage ? m.PrivateUsage : m.PagefileUsage;
 }
 
-// GDI objects of a process. GetGuiResources answers 0 under Wine 8, so the
-// count is taken from the process's GDI handle table, which the system keeps
-// in the process itself and names in its process environment block: 65536
-// entries of 24 bytes, the object type in byte 14, 0 for a free entry.
-inline long gdiObjectsOf(HANDLE process)
-{
-    const DWORD counted = GetGuiResources(process, GR_GDIOBJECTS);
-    if (counted) return static_cast<long>(counted);
-    using QueryFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-    static const QueryFn query = reinterpret_cast<QueryFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
-    if (!query) return -1;
-    PROCESS_BASIC_INFORMATION info{};
-    if (query(process, 0 /* ProcessBasicInformation */, &info, sizeof info, nullptr) != 0) return -1;
-    constexpr size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
-    constexpr size_t kEntries = 65536, kEntrySize = 24, kTypeByte = 14;
-    void* table = nullptr;
-    SIZE_T got = 0;
-    if (!ReadProcessMemory(process, reinterpret_cast<const char*>(info.PebBaseAddress) + kTableOffset, &table,
-                           sizeof table, &got) ||
-        !table)
-        return -1;
-    std::vector<unsigned char> entries(kEntries * kEntrySize);
-    if (!ReadProcessMemory(process, table, entries.data(), entries.size(), &got) || got != entries.size())
-        return -1;
-    long n = 0;
-    for (size_t i = 0; i < kEntries; ++i) n += entries[i * kEntrySize + kTypeByte] != 0;
-    return n;
-}
-
-struct WindowCount {
-    DWORD pid;
-    long n;
-};
-
-inline BOOL CALLBACK countChild(HWND, LPARAM lp)
-{
-    ++reinterpret_cast<WindowCount*>(lp)->n;
-    return TRUE;
-}
-
-inline BOOL CALLBACK countTopLevel(HWND hwnd, LPARAM lp)
-{
-    auto* c = reinterpret_cast<WindowCount*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != c->pid) return TRUE;
-    ++c->n;
-    EnumChildWindows(hwnd, countChild, lp);
-    return TRUE;
-}
-
-// USER objects of a process. Wine 8 has no count of them; the windows of the
-// process (top-level and child) stand in for it, as they are the bulk of what
-// a frame holds.
-inline long userObjectsOf(HANDLE process, DWORD processId)
-{
-    const DWORD counted = GetGuiResources(process, GR_USEROBJECTS);
-    if (counted) return static_cast<long>(counted);
-    WindowCount c{processId, 0};
-    EnumWindows(countTopLevel, reinterpret_cast<LPARAM>(&c));
-    return c.n;
-}
+using wintest::gdiObjectsOf;
+using wintest::userObjectsOf;
 
 // A window of class TarnwellTestTarget in a tw_target.exe process of its own.
 struct TargetWindow {

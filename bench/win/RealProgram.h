@@ -140,16 +140,7 @@ inline HWND notepadOf(DWORD pid)
     return nullptr;
 }
 
-inline std::vector<DWORD> notepadProcesses()
-{
-    std::vector<DWORD> ids;
-    for (HWND w : wintest::topLevelWindows("Notepad")) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        ids.push_back(pid);
-    }
-    return ids;
-}
+using wintest::notepadProcesses;
 
 // Closes a Notepad as its close box would (an untouched document asks nothing)
 // and waits until its process has ended.

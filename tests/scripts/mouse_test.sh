@@ -6,21 +6,7 @@
 # environment inherited from the harness).
 set -u
 
-TARGET=${1:?target (win32 or win64)}
-BINDIR=${2:?folder of the built programs}
-case $TARGET in
-    win32)
-        WINE=/usr/lib/wine/wine
-        if ! "$WINE" --version >/dev/null 2>&1; then
-            echo "skipped: this machine's kernel cannot run 32-bit programs, so 32-bit Wine cannot start"
-            exit 77
-        fi ;;
-    win64) WINE=/usr/lib/wine/wine64 ;;
-    *) echo "unknown target $TARGET"; exit 1 ;;
-esac
-[ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] || { echo "no Wine environment; run it through scripts/test"; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
-cd "$BINDIR" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/pointer-test-setup.sh"
 for f in Tarnwell.exe tw_probe.exe; do [ -f "$f" ] || { echo "$BINDIR/$f is missing"; exit 1; }; done
 
 # Where Notepad is put before each scenario: clear of the screen's edges.

@@ -20,40 +20,6 @@ constexpr COLORREF kCream = RGB(255, 251, 240);
 constexpr int kModeLabelLeft = 40;
 constexpr int kModeLabelTop = 72;
 
-std::vector<DWORD> notepadProcesses()
-{
-    std::vector<DWORD> ids;
-    for (HWND w : topLevelWindows("Notepad")) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        ids.push_back(pid);
-    }
-    return ids;
-}
-
-// The Notepads that appeared while it lived (the start button launches one);
-// ends them when it goes.
-struct NewNotepads {
-    std::vector<DWORD> before = notepadProcesses();
-    std::vector<DWORD> fresh() const
-    {
-        std::vector<DWORD> ids;
-        for (DWORD pid : notepadProcesses())
-            if (std::find(before.begin(), before.end(), pid) == before.end()) ids.push_back(pid);
-        return ids;
-    }
-    ~NewNotepads()
-    {
-        for (DWORD pid : fresh()) {
-            if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-                TerminateProcess(p, 0);
-                WaitForSingleObject(p, 5000);
-                CloseHandle(p);
-            }
-        }
-    }
-};
-
 struct Program {
     ChildProcess process;
     HWND control = nullptr;

@@ -125,40 +125,6 @@ HWND topEdge(DWORD pid, HWND notepad)
     return frameWindowAt(pid, expectedFrame(notepad)[EdgeTop]);
 }
 
-std::vector<DWORD> notepadProcesses()
-{
-    std::vector<DWORD> ids;
-    for (HWND w : topLevelWindows("Notepad")) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        ids.push_back(pid);
-    }
-    return ids;
-}
-
-// Ends the Notepads that appeared while it lived (the start button launches
-// one that no test started).
-struct NewNotepads {
-    std::vector<DWORD> before = notepadProcesses();
-    std::vector<DWORD> fresh() const
-    {
-        std::vector<DWORD> ids;
-        for (DWORD pid : notepadProcesses())
-            if (std::find(before.begin(), before.end(), pid) == before.end()) ids.push_back(pid);
-        return ids;
-    }
-    ~NewNotepads()
-    {
-        for (DWORD pid : fresh()) {
-            if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-                TerminateProcess(p, 0);
-                WaitForSingleObject(p, 5000);
-                CloseHandle(p);
-            }
-        }
-    }
-};
-
 // The program started from its folder, its start button pressed, and the
 // Notepad it launched framed.
 struct Running {

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <psapi.h>
-#include <winternl.h>
 
 #include <cstdint>
 #include <string>
@@ -19,6 +18,8 @@
 namespace reltest {
 
 using wintest::ChildProcess;
+using wintest::gdiObjectsOf;
+using wintest::userObjectsOf;
 using wintest::programFolder;
 using wintest::waitFor;
 
@@ -142,65 +143,6 @@ struct Notepad {
             20000);
     }
 };
-
-// --- objects held by another process ----------------------------------------
-
-// GDI objects of a process. Wine 8 answers GetGuiResources with 0; there the
-// process's own GDI handle table (PEB GdiSharedHandleTable: 65536 entries of
-// 24 bytes, a live entry with a non-zero type byte at offset 14) is counted.
-inline long gdiObjectsOf(HANDLE process)
-{
-    if (const DWORD n = GetGuiResources(process, GR_GDIOBJECTS)) return static_cast<long>(n);
-    using QueryInformation = LONG(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    auto query = reinterpret_cast<QueryInformation>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    if (!query) return -1;
-    PROCESS_BASIC_INFORMATION info{};
-    if (query(process, ProcessBasicInformation, &info, sizeof info, nullptr) != 0) return -1;
-    constexpr size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
-    constexpr size_t kEntries = 65536, kEntrySize = 24, kTypeByte = 14;
-    void* table = nullptr;
-    SIZE_T got = 0;
-    if (!ReadProcessMemory(process, static_cast<const char*>(static_cast<void*>(info.PebBaseAddress)) + kTableOffset,
-                           &table, sizeof table, &got) ||
-        !table)
-        return -1;
-    std::vector<unsigned char> entries(kEntries * kEntrySize);
-    if (!ReadProcessMemory(process, table, entries.data(), entries.size(), &got) || got != entries.size()) return -1;
-    long n = 0;
-    for (size_t i = 0; i < kEntries; ++i) n += entries[i * kEntrySize + kTypeByte] != 0;
-    return n;
-}
-
-// USER objects of a process. Wine 8 keeps no count of them; the process's
-// windows (top-level, their children and message-only ones) stand in, as
-// they are what a frame holds.
-inline long userObjectsOf(HANDLE process, DWORD pid)
-{
-    if (const DWORD n = GetGuiResources(process, GR_USEROBJECTS)) return static_cast<long>(n);
-    struct Count {
-        DWORD pid;
-        long n;
-        static BOOL CALLBACK child(HWND, LPARAM lp)
-        {
-            ++reinterpret_cast<Count*>(lp)->n;
-            return TRUE;
-        }
-        static BOOL CALLBACK top(HWND hwnd, LPARAM lp)
-        {
-            auto* c = reinterpret_cast<Count*>(lp);
-            if (processOf(hwnd) != c->pid) return TRUE;
-            ++c->n;
-            EnumChildWindows(hwnd, child, lp);
-            return TRUE;
-        }
-    } c{pid, 0};
-    EnumWindows(Count::top, reinterpret_cast<LPARAM>(&c));
-    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
-         w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr))
-        c.n += processOf(w) == pid;
-    return c.n;
-}
 
 // --- where a frame belongs --------------------------------------------------
 

@@ -26,52 +26,14 @@
 #include <vector>
 
 #include "glass/FrameGeometry.h"
+#include "tests/win/programs/ProbeWindows.h"
 #include "hook/EventCodes.h"
 
 using namespace tarnwell;
 
+using namespace probe;
+
 namespace {
-
-struct Found {
-    const char* className;
-    DWORD processId;  // 0: any
-    std::vector<HWND> windows;
-};
-
-BOOL CALLBACK collect(HWND hwnd, LPARAM lp)
-{
-    auto* f = reinterpret_cast<Found*>(lp);
-    char cls[256];
-    if (!GetClassNameA(hwnd, cls, sizeof cls) || lstrcmpiA(cls, f->className) != 0) return TRUE;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (f->processId == 0 || pid == f->processId) f->windows.push_back(hwnd);
-    return TRUE;
-}
-
-std::vector<HWND> topLevel(const char* className, DWORD processId = 0)
-{
-    Found f{className, processId, {}};
-    EnumWindows(collect, reinterpret_cast<LPARAM>(&f));
-    return f.windows;
-}
-
-HWND handleArg(const char* text)
-{
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(text, nullptr, 10)));
-}
-
-unsigned long long handleNumber(HWND hwnd)
-{
-    return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd));
-}
-
-HWND controlWindow()
-{
-    for (HWND w : topLevel("TZephlux"))
-        if (IsWindowVisible(w)) return w;
-    return nullptr;
-}
 
 Placement edgeOf(HWND target, int edge)
 {

@@ -1,5 +1,6 @@
 #include "tests/win/support/WinTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -168,15 +169,16 @@ bool sameRect(const RECT& a, const RECT& b)
 }
 
 // GetGuiResources answers 0 under Wine 8. The GDI count then comes from the
-// process's GDI handle table, which its process environment block names:
-// 65536 entries of 24 bytes, the object type in byte 14, 0 for a free entry.
-DWORD gdiObjects()
+// process's GDI handle table, which the system keeps in the process itself and
+// names in its process environment block: 65536 entries of 24 bytes, the
+// object type in byte 14, 0 for a free entry.
+long gdiObjectsOf(HANDLE process)
 {
-    if (DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return counted;
+    if (DWORD counted = GetGuiResources(process, GR_GDIOBJECTS)) return static_cast<long>(counted);
     using QueryFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
     static const QueryFn query = reinterpret_cast<QueryFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
-    if (!query) return 0;
+    if (!query) return -1;
     struct BasicInformation {
         void* reserved1;
         void* pebBaseAddress;
@@ -184,43 +186,102 @@ DWORD gdiObjects()
         ULONG_PTR uniqueProcessId;
         void* reserved3;
     } info{};
-    if (query(GetCurrentProcess(), 0, &info, sizeof info, nullptr) != 0) return 0;
+    if (query(process, 0 /* ProcessBasicInformation */, &info, sizeof info, nullptr) != 0) return -1;
     constexpr size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
-    const unsigned char* table =
-        *reinterpret_cast<unsigned char* const*>(static_cast<const char*>(info.pebBaseAddress) + kTableOffset);
-    if (!table) return 0;
-    DWORD n = 0;
-    for (size_t i = 0; i < 65536; ++i) n += table[i * 24 + 14] != 0;
+    constexpr size_t kEntries = 65536, kEntrySize = 24, kTypeByte = 14;
+    void* table = nullptr;
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, static_cast<const char*>(info.pebBaseAddress) + kTableOffset, &table,
+                           sizeof table, &got) ||
+        !table)
+        return -1;
+    std::vector<unsigned char> entries(kEntries * kEntrySize);
+    if (!ReadProcessMemory(process, table, entries.data(), entries.size(), &got) || got != entries.size())
+        return -1;
+    long n = 0;
+    for (size_t i = 0; i < kEntries; ++i) n += entries[i * kEntrySize + kTypeByte] != 0;
     return n;
 }
 
 namespace {
+
+struct WindowCount {
+    DWORD processId;
+    long n;
+};
+
 BOOL CALLBACK countChild(HWND, LPARAM lp)
 {
-    ++*reinterpret_cast<DWORD*>(lp);
+    ++reinterpret_cast<WindowCount*>(lp)->n;
     return TRUE;
 }
 
-BOOL CALLBACK countOwnWindow(HWND hwnd, LPARAM lp)
+BOOL CALLBACK countTopLevel(HWND hwnd, LPARAM lp)
 {
+    auto* c = reinterpret_cast<WindowCount*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == GetCurrentProcessId()) {
-        ++*reinterpret_cast<DWORD*>(lp);
+    if (pid == c->processId) {
+        ++c->n;
         EnumChildWindows(hwnd, countChild, lp);  // every descendant, once
     }
     return TRUE;
 }
+
 }  // namespace
 
-// Under Wine, where GetGuiResources answers 0, the windows of this process
-// stand in for its USER objects.
+long userObjectsOf(HANDLE process, DWORD processId)
+{
+    if (DWORD counted = GetGuiResources(process, GR_USEROBJECTS)) return static_cast<long>(counted);
+    WindowCount c{processId, 0};
+    EnumWindows(countTopLevel, reinterpret_cast<LPARAM>(&c));
+    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        c.n += pid == processId;
+    }
+    return c.n;
+}
+
+DWORD gdiObjects()
+{
+    return static_cast<DWORD>(std::max(0L, gdiObjectsOf(GetCurrentProcess())));
+}
+
 DWORD userObjects()
 {
-    if (DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)) return counted;
-    DWORD n = 0;
-    EnumWindows(countOwnWindow, reinterpret_cast<LPARAM>(&n));
-    return n;
+    return static_cast<DWORD>(std::max(0L, userObjectsOf(GetCurrentProcess(), GetCurrentProcessId())));
+}
+
+std::vector<DWORD> notepadProcesses()
+{
+    std::vector<DWORD> ids;
+    for (HWND w : topLevelWindows("Notepad")) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        ids.push_back(pid);
+    }
+    return ids;
+}
+
+std::vector<DWORD> NewNotepads::fresh() const
+{
+    std::vector<DWORD> ids;
+    for (DWORD pid : notepadProcesses())
+        if (std::find(before.begin(), before.end(), pid) == before.end()) ids.push_back(pid);
+    return ids;
+}
+
+NewNotepads::~NewNotepads()
+{
+    for (DWORD pid : fresh()) {
+        if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+            TerminateProcess(p, 0);
+            WaitForSingleObject(p, 5000);
+            CloseHandle(p);
+        }
+    }
 }
 
 }  // namespace wintest

@@ -59,5 +59,26 @@ bool sameRect(const RECT& a, const RECT& b);
 // GDI and USER objects held by this process.
 DWORD gdiObjects();
 DWORD userObjects();
+// The same for another process (opened with PROCESS_QUERY_INFORMATION |
+// PROCESS_VM_READ); -1 when they cannot be read. Under Wine, where
+// GetGuiResources answers 0, GDI objects are counted in the process's GDI
+// handle table and its windows (top-level, child, message-only) stand in for
+// its USER objects.
+long gdiObjectsOf(HANDLE process);
+long userObjectsOf(HANDLE process, DWORD processId);
+
+// Processes that own a top-level Notepad window.
+std::vector<DWORD> notepadProcesses();
+
+// The Notepads that appeared while it lived (the start button launches one
+// that no test started); ends them when it goes.
+struct NewNotepads {
+    std::vector<DWORD> before = notepadProcesses();
+    std::vector<DWORD> fresh() const;
+    NewNotepads() = default;
+    NewNotepads(const NewNotepads&) = delete;
+    NewNotepads& operator=(const NewNotepads&) = delete;
+    ~NewNotepads();
+};
 
 }  // namespace wintest
