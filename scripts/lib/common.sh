@@ -31,8 +31,45 @@ ensure_packages() {
     return 0
 }
 
-# The kernel of some machines cannot run 32-bit Linux programs, and with it
-# the 32-bit Wine loader; 64-bit Wine still runs the 64-bit build.
+# 32-bit Wine runs here for the win32 package. Where the kernel cannot run
+# 32-bit Linux programs itself, they run under user-mode emulation: qemu 10
+# (bookworm's 7.2 lacks MAP_FIXED_NOREPLACE, and Wine then spends ~50 s of
+# processor time starting every 32-bit process), registered for 32-bit x86
+# programs through binfmt_misc. Nothing is done where 32-bit programs run.
 can_run_wine32() {
     /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+ensure_wine32() {
+    can_run_wine32 && return 0
+    [ "$(id -u)" = 0 ] || die "32-bit Wine cannot start and setting up emulation for it needs root"
+    local qemu=/usr/bin/qemu-i386 version
+    version=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || true)
+    case $version in
+        1:1[0-9].*|1:[2-9][0-9].*) ;;
+        *)
+            local src=/etc/apt/sources.list.d/bookworm-backports.sources
+            if ! grep -rqs 'bookworm-backports' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+                local uri
+                uri=$(awk '/^URIs:/ && !/security/ { print $2; exit }' /etc/apt/sources.list.d/*.sources 2>/dev/null)
+                [ -n "$uri" ] || uri=$(awk '/^deb / && !/security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+                [ -n "$uri" ] || die "no Debian package source found to add bookworm-backports to"
+                printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+                    "$uri" >"$src"
+            fi
+            export DEBIAN_FRONTEND=noninteractive
+            apt-get update -qq
+            apt-get install -y -qq -t bookworm-backports --no-install-recommends qemu-user >/dev/null
+            ;;
+    esac
+    [ -x "$qemu" ] || die "qemu-user is installed but $qemu is missing"
+    local binfmt=/proc/sys/fs/binfmt_misc
+    [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt" ||
+        die "cannot mount binfmt_misc, needed to run 32-bit programs under emulation"
+    # An older registration of the same name (another interpreter) goes first.
+    [ -e "$binfmt/qemu-i386" ] && echo -1 >"$binfmt/qemu-i386"
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':OCF' \
+        >"$binfmt/register" || die "cannot register $qemu for 32-bit programs"
+    can_run_wine32 || die "32-bit Wine still cannot start under $qemu"
+    say "32-bit programs run under user-mode emulation here: $("$qemu" --version | head -n1), registered through binfmt_misc"
 }

@@ -44,7 +44,9 @@ _winenv_display() {
 }
 
 _winenv_prefix() {
-    [ -f "$WINEPREFIX/.tarnwell-ready" ] && return
+    # A prefix made while 32-bit programs could not run lacks the 32-bit
+    # system folder, and every 32-bit program then fails to load kernel32.
+    [ -f "$WINEPREFIX/.tarnwell-ready" ] && [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] && return
     say "creating the Wine prefix $WINEPREFIX"
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
@@ -59,6 +61,7 @@ _winenv_prefix() {
     "$WINESERVER" -w
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     [ -f "$WINEPREFIX/system.reg" ] || die "Wine could not create its prefix"
+    [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] || die "Wine made its prefix without the 32-bit system folder"
     touch "$WINEPREFIX/.tarnwell-ready"
 }
 

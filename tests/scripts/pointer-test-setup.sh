@@ -1,6 +1,5 @@
 # Sourced by the pointer tests: reads TARGET and BINDIR from their arguments,
-# picks the Wine loader of the target (exiting 77, skipped, where 32-bit Wine
-# cannot start), checks the harness's environment and xdotool, and enters BINDIR.
+# picks the Wine loader of the target, checks the harness's environment and xdotool, and enters BINDIR.
 # shellcheck shell=bash
 
 TARGET=${1:?target (win32 or win64)}
@@ -9,8 +8,8 @@ case $TARGET in
     win32)
         WINE=/usr/lib/wine/wine
         if ! "$WINE" --version >/dev/null 2>&1; then
-            echo "skipped: this machine's kernel cannot run 32-bit programs, so 32-bit Wine cannot start"
-            exit 77
+            echo "32-bit Wine cannot start: run the tests through scripts/test, which sets it up"
+            exit 1
         fi ;;
     win64) WINE=/usr/lib/wine/wine64 ;;
     *) echo "unknown target $TARGET"; exit 1 ;;
