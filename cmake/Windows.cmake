@@ -57,13 +57,21 @@ foreach(src ${WIN_TEST_PROGRAMS})
     target_link_libraries(${name} PRIVATE tarnwell_core_win psapi gdi32 user32)
 endforeach()
 
+# Ceilings, not expectations: the 32-bit package runs under user-mode
+# emulation where the kernel cannot run 32-bit programs, about 3.5 times slower.
+if(TARNWELL_TARGET STREQUAL "win32")
+    set(TARNWELL_TEST_TIMEOUT 600)
+else()
+    set(TARNWELL_TEST_TIMEOUT 300)
+endif()
+
 file(GLOB WIN_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*_test.cpp)
 foreach(src ${WIN_TESTS})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE wintest_support ${TARNWELL_TEST_LIBS})
     add_test(NAME ${TARNWELL_TARGET}.${name} COMMAND ${name} WORKING_DIRECTORY ${TARNWELL_BIN})
-    set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+    set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES TIMEOUT ${TARNWELL_TEST_TIMEOUT})
 endforeach()
 
 # Tests written as shell scripts: they drive the real pointer with xdotool on
@@ -74,7 +82,7 @@ foreach(script ${WIN_SCRIPT_TESTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME ${TARNWELL_TARGET}.${name} COMMAND bash ${script} ${TARNWELL_TARGET} ${TARNWELL_BIN}
              WORKING_DIRECTORY ${TARNWELL_BIN})
-    set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+    set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES TIMEOUT ${TARNWELL_TEST_TIMEOUT})
 endforeach()
 
 # Under Wine the hook of a killed program stays in force as long as the Wine

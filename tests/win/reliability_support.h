@@ -23,10 +23,22 @@ using wintest::userObjectsOf;
 using wintest::programFolder;
 using wintest::waitFor;
 
+// The Notepad the program starts from the system folder, by the path its
+// process then reports: a 32-bit process on 64-bit Windows (and under 64-bit
+// Wine) asks for the system folder and gets the 32-bit one behind it.
 inline std::wstring systemNotepad()
 {
     wchar_t folder[MAX_PATH];
-    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    using IsWow64Fn = BOOL(WINAPI*)(HANDLE, BOOL*);
+    using Wow64FolderFn = UINT(WINAPI*)(LPWSTR, UINT);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto isWow64 = reinterpret_cast<IsWow64Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
+    const auto wow64Folder =
+        reinterpret_cast<Wow64FolderFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetSystemWow64DirectoryW")));
+    BOOL wow64 = FALSE;
+    if (isWow64 && wow64Folder && isWow64(GetCurrentProcess(), &wow64) && wow64)
+        if (UINT m = wow64Folder(folder, MAX_PATH)) n = m;
     return std::wstring(folder, n) + L"\\notepad.exe";
 }
 

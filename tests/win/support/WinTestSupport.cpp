@@ -1,5 +1,7 @@
 #include "tests/win/support/WinTestSupport.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -172,11 +174,65 @@ bool sameRect(const RECT& a, const RECT& b)
 // process's GDI handle table, which the system keeps in the process itself and
 // names in its process environment block: 65536 entries of 24 bytes, the
 // object type in byte 14, 0 for a free entry.
+namespace {
+
+using QueryProcessFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+using QueryThreadFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+
+template <typename T>
+bool readRemote(HANDLE process, ULONG_PTR address, T& value)
+{
+    SIZE_T got = 0;
+    return ReadProcessMemory(process, reinterpret_cast<const void*>(address), &value, sizeof value, &got) &&
+           got == sizeof value;
+}
+
+#ifndef _WIN64
+// 32-bit Wine leaves the 32-bit block's entry empty and names the table only in
+// the process's 64-bit block. That one is reached through any thread's 64-bit
+// thread block, whose address the 32-bit thread block keeps in GdiBatchCount.
+ULONG_PTR tableOfWow64Process(HANDLE process, DWORD processId)
+{
+    static const auto queryThread = reinterpret_cast<QueryThreadFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    if (!queryThread) return 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    ULONG_PTR table = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more && !table; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != processId) continue;
+        HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        if (!thread) continue;
+        struct {
+            LONG exitStatus;
+            void* tebBaseAddress;
+            void* clientId[2];
+            ULONG_PTR affinity;
+            LONG priority[2];
+        } basic{};
+        constexpr ULONG_PTR kGdiBatchCount = 0xF70, kPebOfTeb64 = 0x60, kTableOfPeb64 = 0xF8;
+        ULONG teb64 = 0;
+        ULONGLONG peb64 = 0, table64 = 0;
+        if (queryThread(thread, 0 /* ThreadBasicInformation */, &basic, sizeof basic, nullptr) == 0 &&
+            readRemote(process, reinterpret_cast<ULONG_PTR>(basic.tebBaseAddress) + kGdiBatchCount, teb64) && teb64 &&
+            readRemote(process, teb64 + kPebOfTeb64, peb64) && peb64 && peb64 < 0x100000000ull &&
+            readRemote(process, static_cast<ULONG_PTR>(peb64) + kTableOfPeb64, table64) && table64 < 0x100000000ull)
+            table = static_cast<ULONG_PTR>(table64);
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    return table;
+}
+#endif
+
+}  // namespace
+
 long gdiObjectsOf(HANDLE process)
 {
     if (DWORD counted = GetGuiResources(process, GR_GDIOBJECTS)) return static_cast<long>(counted);
-    using QueryFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-    static const QueryFn query = reinterpret_cast<QueryFn>(
+    static const auto query = reinterpret_cast<QueryProcessFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
     if (!query) return -1;
     struct BasicInformation {
@@ -187,16 +243,18 @@ long gdiObjectsOf(HANDLE process)
         void* reserved3;
     } info{};
     if (query(process, 0 /* ProcessBasicInformation */, &info, sizeof info, nullptr) != 0) return -1;
-    constexpr size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
+    constexpr ULONG_PTR kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
     constexpr size_t kEntries = 65536, kEntrySize = 24, kTypeByte = 14;
-    void* table = nullptr;
-    SIZE_T got = 0;
-    if (!ReadProcessMemory(process, static_cast<const char*>(info.pebBaseAddress) + kTableOffset, &table,
-                           sizeof table, &got) ||
-        !table)
-        return -1;
+    ULONG_PTR table = 0;
+    if (!readRemote(process, reinterpret_cast<ULONG_PTR>(info.pebBaseAddress) + kTableOffset, table)) return -1;
+#ifndef _WIN64
+    if (!table) table = tableOfWow64Process(process, static_cast<DWORD>(info.uniqueProcessId));
+#endif
+    if (!table) return -1;
     std::vector<unsigned char> entries(kEntries * kEntrySize);
-    if (!ReadProcessMemory(process, table, entries.data(), entries.size(), &got) || got != entries.size())
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(), entries.size(), &got) ||
+        got != entries.size())
         return -1;
     long n = 0;
     for (size_t i = 0; i < kEntries; ++i) n += entries[i * kEntrySize + kTypeByte] != 0;
