@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them, printing their tables: the blur natively
 # (Google Benchmark, then callgrind), and under Wine on the harness's own
-# virtual display the refresh pass, the hook, start to frame and memory.
+# virtual display the refresh pass, the hook, start to frame and memory (the
+# hook and the start for both packages).
 #
 # Usage: bench/run-all.sh [blur] [refresh] [hook] [start] [memory]
 #   (no argument: all of them). TARNWELL_BUILD_DIR picks the build folder, as
@@ -35,30 +36,46 @@ if wants blur; then
     "$ROOT/bench/blur_callgrind.sh" "$BUILD/native/blur_bench"
 fi
 
-if wants refresh || wants hook || wants start || wants memory; then
-    cmake -S "$ROOT" -B "$BUILD/win64" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-win64.cmake" \
+build_target() {
+    cmake -S "$ROOT" -B "$BUILD/$1" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$1.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DTARNWELL_ART_DIR="$BUILD/native/art" \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/scripts/lib/wine-run;win64" >/dev/null
-    cmake --build "$BUILD/win64" -j"$JOBS" >/dev/null
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/scripts/lib/wine-run;$1" >/dev/null
+    cmake --build "$BUILD/$1" -j"$JOBS" >/dev/null
+}
+
+if wants refresh || wants hook || wants start || wants memory; then
+    build_target win64
+    if wants hook || wants start; then
+        ensure_wine32
+        build_target win32
+    fi
     winenv_start
     say "Wine on display $DISPLAY, prefix $WINEPREFIX"
-    bin=$BUILD/win64/bin
-    run() { (cd "$bin" && "$WINE64" "$@" </dev/null) || say "$1 ended with status $?"; }
+    run() {
+        local target=$1 loader=$WINE64; shift
+        [ "$target" = win32 ] && loader=/usr/lib/wine/wine
+        (cd "$BUILD/$target/bin" && "$loader" "$@" </dev/null) || say "$1 ($target) ended with status $?"
+    }
     if wants refresh; then
         say "refresh pass"
-        run refresh_bench.exe --frames=1,5,10 --shares=1,5,10,20 --runs=5 --seconds=5
+        run win64 refresh_bench.exe --frames=1,5,10 --shares=1,5,10,20 --runs=5 --seconds=5
     fi
-    if wants hook; then
-        say "hook cost"
-        run hook_bench.exe --runs=31 --messages=200
-    fi
-    if wants start; then
-        say "start to frame"
-        run start_bench.exe --runs=5 --moves=10
-    fi
+    # The hook and the start for both packages. The 32-bit one runs under
+    # user-mode emulation where the kernel cannot run 32-bit programs: compare
+    # its ratios, not its absolute times.
+    for target in win64 win32; do
+        if wants hook; then
+            say "hook cost ($target)"
+            run "$target" hook_bench.exe --runs=31 --messages=200
+        fi
+        if wants start; then
+            say "start to frame ($target)"
+            run "$target" start_bench.exe --runs=5 --moves=10
+        fi
+    done
     if wants memory; then
         say "memory"
-        run memory_bench.exe --frames=10 --cycles=100 --seconds=5
+        run win64 memory_bench.exe --frames=10 --cycles=100 --seconds=5
     fi
     winenv_stop
     trap - EXIT

@@ -4,7 +4,11 @@
 //   - from a SetWindowPos that moves the framed Notepad to its frame in place
 //     around the new position (and how long the call itself takes: it waits
 //     for the hook, and the hook for the program).
-// Every run starts the program afresh; medians of the runs.
+// Every run starts the program afresh; medians of the runs. Each run first
+// times the same things without the effect (Notepad launched directly, and
+// moved, before the start button sets the hook): those are the references
+// of the ratios, which compare packages and machines where absolute times do
+// not (the 32-bit package under emulation, say).
 //
 //   start_bench [--runs=5] [--moves=10]
 // Run from the folder of the programs.
@@ -18,6 +22,7 @@ int main(int argc, char** argv)
     const int moves = std::max(1, intOption(argc, argv, "moves", 10));
 
     std::vector<double> toShown, toFramed, shownToFramed, moveCall, moveToFrame;
+    std::vector<double> bareShown, bareMove, startRatio, moveRatio;
     int failures = 0;
     for (int r = 0; r < runs; ++r) {
         RealProgram program;
@@ -26,12 +31,42 @@ int main(int argc, char** argv)
             return 1;
         }
         wintest::pump(1000);  // past the start-up and the governor's first ticks
-        const std::vector<DWORD> before = notepadProcesses();
+        std::vector<DWORD> before = notepadProcesses();
         auto launched = [&]() -> HWND {
             for (DWORD pid : notepadProcesses())
                 if (std::find(before.begin(), before.end(), pid) == before.end()) return notepadOf(pid);
             return nullptr;
         };
+
+        // The references: no hook is set yet.
+        HWND bare = nullptr;
+        double runBareShown = -1;
+        std::vector<double> runBareMoves;
+        {
+            std::wstring commandLine = std::wstring(L"\"") + notepadPath() + L"\"";
+            const double launchedAt = nowUs();
+            wintest::ChildProcess reference(commandLine);
+            const double shownAt = firstTime([&] { return (bare = launched()) != nullptr; }, 30e6);
+            if (shownAt > 0) {
+                runBareShown = (shownAt - launchedAt) / 1000;
+                wintest::pump(300);
+                for (int m = 0; m < moves; ++m) {
+                    const int x = m % 2 ? 120 : 260, y = m % 2 ? 90 : 180;
+                    const double a = nowUs();
+                    SetWindowPos(bare, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    runBareMoves.push_back((nowUs() - a) / 1000);
+                    wintest::pump(50);
+                }
+                closeNotepad(bare);
+            }
+        }
+        if (runBareShown < 0) {
+            ++failures;
+            line("run %d: Notepad launched directly did not show", r + 1);
+            program.stop();
+            continue;
+        }
+        before = notepadProcesses();
 
         HWND notepad = nullptr;
         const double pressed = nowUs();
@@ -46,6 +81,10 @@ int main(int argc, char** argv)
         }
         toShown.push_back((shown - pressed) / 1000);
         toFramed.push_back((inPlace - pressed) / 1000);
+        bareShown.push_back(runBareShown);
+        startRatio.push_back(toFramed.back() / runBareShown);
+        bareMove.push_back(median(runBareMoves));
+        std::vector<double> runMoves;
         shownToFramed.push_back((inPlace - shown) / 1000);
         wintest::pump(500);
 
@@ -68,8 +107,10 @@ int main(int argc, char** argv)
             }
             moveCall.push_back((b - a) / 1000);
             moveToFrame.push_back((there - a) / 1000);
+            runMoves.push_back(moveToFrame.back());
             wintest::pump(200);
         }
+        if (!runMoves.empty() && bareMove.back() > 0) moveRatio.push_back(median(runMoves) / bareMove.back());
         closeNotepad(notepad);
         program.stop();
     }
@@ -89,6 +130,12 @@ int main(int argc, char** argv)
     line("== move to frame; milliseconds, median (min-max) of %d moves", static_cast<int>(moveToFrame.size()));
     line("SetWindowPos call (returns after the hook's report is handled) | %s", spread(moveCall, 1).c_str());
     line("SetWindowPos -> frame in place | %s", spread(moveToFrame, 1).c_str());
+    line("== the same run without the effect (references); milliseconds, median (min-max)");
+    line("Notepad launched directly -> shown | %s", spread(bareShown, 0).c_str());
+    line("SetWindowPos of that Notepad, no hook set | %s", spread(bareMove, 2).c_str());
+    line("== ratios within each run, median (min-max)");
+    line("start button -> framed / Notepad launched directly -> shown | %s", spread(startRatio, 2).c_str());
+    line("SetWindowPos -> frame in place / bare SetWindowPos | %s", spread(moveRatio, 0).c_str());
     line("runs or moves that did not end framed: %d", failures);
     return failures ? 1 : 0;
 }
