@@ -98,7 +98,7 @@ TEST_CASE("event code of each sent message") {
         {"WM_SHOWWINDOW's number plus 0x100", 0x0118, 1, 0, kNone},
     };
     for (const Row& r : rows) {
-        INFO(r.what);
+        INFO(std::string(r.what));
         CHECK(EventCodeFor(r.message, r.wParam, r.windowPosFlags) == r.code);
     }
 }
@@ -125,7 +125,7 @@ TEST_CASE("message numbers and codes both deliverables share") {
         {"EVENT_RESTORED", EVENT_RESTORED, 1132},    {"EVENT_MINIMIZED", EVENT_MINIMIZED, 1133},
     };
     for (const Row& r : rows) {
-        INFO(r.what);
+        INFO(std::string(r.what));
         CHECK(r.named == r.code);
     }
     CHECK(std::string(kControlWindowClass) == "TZephlux");
@@ -148,7 +148,7 @@ TEST_CASE("full caption: both bits of WS_CAPTION") {
         {"neither", 0, false},
     };
     for (const Row& r : rows) {
-        INFO(r.what);
+        INFO(std::string(r.what));
         CHECK(HasCaption(r.bits) == r.caption);
         for (const uint32_t other : around) {
             CAPTURE(other);
@@ -176,7 +176,7 @@ TEST_CASE("rectangle that cuts the caption away") {
         {"zero by zero", 0, 0, 25, 2, {1, 29, -2, -1}},
     };
     for (const Row& r : rows) {
-        INFO(r.what);
+        INFO(std::string(r.what));
         const ClipRect c = CaptionClipRect(r.width, r.height, r.captionHeight, r.edgeWidth);
         CHECK(c.left == r.rect.left);
         CHECK(c.top == r.rect.top);
