@@ -33,7 +33,8 @@ grab_point() {
 
 # gap PACE I N: milliseconds before move I (1 to N) of a drag, or before the
 # press (I = 0) and the release (I = N + 1).
-#   quick  the whole drag within a few milliseconds of the hover
+#   quick  press, moves and release within 40 ms of the hover, which the
+#          frame handled: every move of the drag is dropped
 #   human  a move every 10 to 15 ms, as a hand sends them
 #   flick  moves 80 ms apart, each one handled, then a last one 10 ms after
 #          the one before: dropped unless the release or a rest makes up for it
