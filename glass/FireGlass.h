@@ -52,6 +52,8 @@ public:
     void edgeMouseMove(vcl::TObject* sender, vcl::TShiftState shift, int X, int Y);
     void edgeMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
     void edgeMouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
+    // The pointer has rested on a held drag since a move the throttle dropped.
+    void edgeRestTimer(vcl::TObject* sender, UINT_PTR timer);
 
     int32_t captureLevel = 0;
     HWND target = nullptr;
@@ -83,9 +85,18 @@ private:
     void drawIcon(vcl::TBitmap& surface);
     void resizeFrom(int edge, int X, int Y);
     void moveTarget(int X, int Y);
+    void dragStep(int edge, int X, int Y);
+    void holdBackStep(int edge, int X, int Y);
+    void forgetHeldBackStep();
     void showWindowMenu(int X, int Y);
     void buttonAction(int index);
     bool ownsSystemMenu_ = false;
+    // The newest drag move the throttle dropped since the last handled one:
+    // the drag still owes the target this step.
+    bool stepHeldBack_ = false;
+    int heldBackEdge_ = -1;
+    int heldBackX_ = 0;
+    int heldBackY_ = 0;
     vcl::UniqueIcon fileIcon_;   // the target's program-file icon, when its own cannot be read
     bool fileIconTried_ = false;
 };

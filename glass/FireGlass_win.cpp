@@ -83,6 +83,7 @@ FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
             p->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
                 edgeMouseUp(s, b, sh, x, y);
             };
+            p->OnTimer = [this](TObject* s, UINT_PTR timer) { edgeRestTimer(s, timer); };
             if (e == EdgeLeft || e == EdgeRight) p->Cursor = crSizeWE;
             if (e == EdgeBottom) p->Cursor = crSizeNS;
         }

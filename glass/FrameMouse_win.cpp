@@ -13,6 +13,9 @@ using namespace tarnwell;
 namespace {
 
 constexpr UINT kMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+// The edge window's one timer: it fires once the pointer has rested for the
+// throttle's spacing after a drag move that was dropped.
+constexpr UINT_PTR kRestTimer = 1;
 
 int edgeOf(TObject* sender)
 {
@@ -46,11 +49,18 @@ struct ButtonStates {
 
 void FireGlass::edgeMouseMove(TObject* sender, TShiftState, int X, int Y)
 {
-    if (!moveAdmitted(GetTickCount(), lastMoveTick)) return;
-    FrameHold hold;
     const int edge = edgeOf(sender);
+    if (!moveAdmitted(GetTickCount(), lastMoveTick)) {
+        // The throttle bounds how often a drag works, not where it ends: when
+        // the hand stops, no further move comes to carry this position, so the
+        // step is owed until a handled move, a rest of the pointer or the release.
+        if (dragging) holdBackStep(edge, X, Y);
+        return;
+    }
+    FrameHold hold;
+    forgetHeldBackStep();
     if (edge != EdgeTop) {
-        if (dragging) resizeFrom(edge, X, Y);
+        if (dragging) dragStep(edge, X, Y);
         return;
     }
 
@@ -73,8 +83,52 @@ void FireGlass::edgeMouseMove(TObject* sender, TShiftState, int X, int Y)
         paintEdge(EdgeTop, true);
     }
     if (overButton || !dragging) return;
-    if (grabY >= kTopResizeRows) moveTarget(X, Y);
-    else resizeFrom(EdgeTop, X, Y);
+    dragStep(EdgeTop, X, Y);
+}
+
+// One step of a drag to the pointer at (X, Y) on the edge window that holds it.
+void FireGlass::dragStep(int edge, int X, int Y)
+{
+    if (edge == EdgeTop && grabY >= kTopResizeRows) moveTarget(X, Y);
+    else resizeFrom(edge, X, Y);
+}
+
+void FireGlass::holdBackStep(int edge, int X, int Y)
+{
+    if (edge < EdgeTop || edge > EdgeRight) return;
+    HWND hwnd = edgePanel[edge]->Handle();
+    // Only while the button that began the drag is held: its edge window keeps
+    // the capture until the release.
+    if (GetCapture() != hwnd) return;
+    if (stepHeldBack_ && heldBackEdge_ != edge) forgetHeldBackStep();
+    stepHeldBack_ = true;
+    heldBackEdge_ = edge;
+    heldBackX_ = X;
+    heldBackY_ = Y;
+    // Setting it again restarts its count: it fires only after a rest.
+    SetTimer(hwnd, kRestTimer, kMoveThrottleMs, nullptr);
+}
+
+void FireGlass::forgetHeldBackStep()
+{
+    if (!stepHeldBack_) return;
+    stepHeldBack_ = false;
+    MyAeroPanel* panel = edgePanel[heldBackEdge_];
+    if (panel && panel->HandleAllocated()) KillTimer(panel->Handle(), kRestTimer);
+}
+
+void FireGlass::edgeRestTimer(TObject* sender, UINT_PTR timer)
+{
+    if (timer != kRestTimer) return;
+    FrameHold hold;
+    const int edge = edgeOf(sender);
+    KillTimer(static_cast<MyAeroPanel*>(sender)->Handle(), kRestTimer);
+    if (!stepHeldBack_ || heldBackEdge_ != edge) return;
+    const int X = heldBackX_, Y = heldBackY_;
+    forgetHeldBackStep();
+    // A drag that ended, or lost its capture, without a release here owes nothing.
+    if (!dragging || GetCapture() != edgePanel[edge]->Handle()) return;
+    dragStep(edge, X, Y);
 }
 
 void FireGlass::moveTarget(int X, int Y)
@@ -179,7 +233,13 @@ void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState,
 void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, int Y)
 {
     FrameHold hold;
-    if (edgeOf(sender) != EdgeTop) {
+    const int edge = edgeOf(sender);
+    // A drag whose last move was dropped ends with that step, taken to where
+    // the button went up, so that the target lands under the pointer.
+    const bool owesStep = dragging && stepHeldBack_ && heldBackEdge_ == edge;
+    forgetHeldBackStep();
+    if (edge != EdgeTop) {
+        if (owesStep) dragStep(edge, X, Y);
         dragging = false;
         return;
     }
@@ -191,6 +251,7 @@ void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, i
         paintEdge(EdgeTop, true);
         return;
     }
+    if (owesStep) dragStep(EdgeTop, X, Y);
     SetLayeredWindowAttributes(titlePanel->Handle(), 0, 255, LWA_ALPHA);
     dragging = false;
 }

@@ -2,6 +2,8 @@
 // events, a tag and a cursor, whose own painting is one copy of zbmp.
 #pragma once
 
+#include <functional>
+
 #include "ui/Controls.h"
 
 class MyAeroPanel : public vcl::TCustomPanel {
@@ -12,10 +14,15 @@ public:
     // Drawn by Paint one row below the top; never owned by the panel.
     vcl::TBitmap* zbmp = nullptr;
 
+    // Runs on each timer message of the window (a timer set on its handle
+    // with SetTimer and no callback): the timer's identifier and the panel.
+    std::function<void(vcl::TObject* sender, UINT_PTR timer)> OnTimer;
+
     // Draws zbmp, if set: from a paint message into the white-filled buffer,
     // or, called directly, straight onto the window.
     void Paint() override;
 
 protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void PaintWindow(HDC dc) override;
 };

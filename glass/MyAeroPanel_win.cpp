@@ -15,6 +15,15 @@ MyAeroPanel::MyAeroPanel(TComponent* owner) : TCustomPanel(owner)
 
 MyAeroPanel::~MyAeroPanel() = default;
 
+LRESULT MyAeroPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_TIMER && OnTimer) {
+        OnTimer(this, static_cast<UINT_PTR>(wParam));
+        return 0;
+    }
+    return TCustomPanel::WndProc(msg, wParam, lParam);
+}
+
 void MyAeroPanel::PaintWindow(HDC dc)
 {
     TCustomPanel::PaintWindow(dc);
