@@ -260,9 +260,10 @@ void FireGlass::buttonAction(int index)
 {
     switch (index) {
     case ButtonClose:
-        // Dropped when the target does not take it in time: a close carried
-        // out long after the click would surprise more than one not done.
-        glass::sendToTarget(target, WM_CLOSE, 0, 0);
+        // Posted, as the window menu's commands are: Notepad asks whether to
+        // save inside WM_CLOSE, and a sent close would hold every frame's
+        // refresh and pointer for as long as the program waits on it.
+        PostMessageW(target, WM_CLOSE, 0, 0);
         break;
     case ButtonMinimise:
         glass::showTarget(target, SW_SHOWMINIMIZED);
@@ -318,11 +319,19 @@ void FireGlass::showWindowMenu(int X, int Y)
     }
     MyAeroPanel* top = edgePanel[EdgeTop];
     // The keyboard reaches a menu only while its owner's thread is in front:
-    // the menu's window comes first, and the target gets the front back after.
+    // the menu's window comes first for as long as the menu is open.
+    const HWND hadFront = GetForegroundWindow();
     SetForegroundWindow(top->Handle());
     const UINT cmd = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD, X + top->Left(), Y + top->Top(), 0, top->Handle(), nullptr));
     PostMessageW(top->Handle(), WM_NULL, 0, 0);  // lets the menu close properly on the next click elsewhere
-    if (IsWindow(target)) SetForegroundWindow(target);
+    // The front goes back to the window that had it before the menu (Notepad,
+    // or another program's window when the menu was opened on an inactive
+    // Notepad), and only while the menu's window still holds it: a click that
+    // closed the menu on another window gave the front to that window.
+    if (GetForegroundWindow() == top->Handle()) {
+        const HWND back = hadFront && hadFront != top->Handle() && IsWindow(hadFront) ? hadFront : target;
+        if (IsWindow(back)) SetForegroundWindow(back);
+    }
     if (cmd != 0) glass::postSystemCommand(target, cmd);
 }

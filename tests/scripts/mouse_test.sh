@@ -159,7 +159,7 @@ click_maximise_and_restore() {
     click_at "$BX" "$BY"
     wait_until 3000 state_is "1 0 0 1" ||
         fail "Notepad not restored by a second click at ($BX, $BY): state $(notepad_state)" || return 1
-    rect_is "$rect" || fail "restored to $(notepad_rect), was $rect"
+    wait_until 3000 rect_is "$rect" || fail "restored to $(notepad_rect), was $rect"
 }
 
 # open_window_menu: a left click on the plain top edge, which brings Notepad
@@ -219,6 +219,70 @@ window_menu_pointer() {
         fail "a click on Minimize at ($x, $y) in the menu at $ML $MT $MR $MB left Notepad in state $(notepad_state)"
 }
 
+# The shutdown dialog stands for another program's window: CTRL, and a bare
+# spot of it (CX, CY) near its lower left corner, clear of its button and of
+# Notepad.
+read_control() {
+    local pid l t r b
+    read -r CTRL pid <<<"$(probe windows TForm2 | sed -n 1p)"
+    read -r l t r b <<<"$(probe rect "$CTRL")"
+    CX=$(( l + 20 )) CY=$(( b - 15 ))
+}
+in_front() { [ "$(probe foreground | cut -d' ' -f1)" = "$1" ]; }
+# The program gives the front away, if at all, right when the menu closes;
+# a second is ample for it to have done so.
+stays_in_front() { sleep 1; in_front "$1"; }
+
+# Another window that comes to the front while the menu is open keeps it once
+# the menu has closed: Notepad is not pulled back over it. (Under Wine the
+# click that closes a menu reaches the window under it only after the menu
+# has gone, so a program's window brought forward stands in for that click.)
+window_menu_front_taken() {
+    read_control
+    open_window_menu || return 1
+    [ "$(probe front "$CTRL")" = ok ] || { dismiss_menu; fail "the shutdown dialog could not be brought forward"; return 1; }
+    menu_open && xdotool key Escape
+    wait_until 2000 menu_closed || { dismiss_menu; fail "the menu did not close"; return 1; }
+    stays_in_front "$CTRL" ||
+        fail "the shutdown dialog came forward while the menu was open, and '$(probe foreground)' is in front"
+}
+
+# Escape on the menu of an inactive Notepad leaves in front the window that
+# was there before.
+window_menu_escape_inactive() {
+    read_control
+    click_at "$CX" "$CY"
+    wait_until 2000 in_front "$CTRL" || fail "a click on the shutdown dialog left '$(probe foreground)' in front" || return 1
+    MX=$(title_x) MY=$(( EY + MOVE_ROW ))
+    click_at "$MX" "$MY" 3
+    wait_until 3000 menu_open || fail "no menu after a right click at ($MX, $MY)" || return 1
+    xdotool key Escape
+    wait_until 1500 menu_closed || { dismiss_menu; fail "Escape did not close the menu"; return 1; }
+    stays_in_front "$CTRL" || fail "Escape on the menu of an inactive Notepad left '$(probe foreground)' in front"
+}
+
+# Notepad with unsaved text asks inside the close; the frame goes on
+# answering the pointer while the question is up, and Cancel keeps Notepad,
+# framed, with its text.
+asks() { probe windows '#32770' | awk -v p="$NP_PID" '$2 == p { found = 1 } END { exit !found }'; }
+close_with_unsaved_text() {
+    [ "$(probe dirty "$NP_HWND" unsaved)" = ok ] || fail "could not give Notepad unsaved text" || return 1
+    button_point "$CLOSE_OFFSET" "$CLOSE_WIDTH"
+    click_at "$BX" "$BY"
+    wait_until 5000 asks || fail "no question from Notepad after a click on close with unsaved text" || return 1
+    button_point "$MIN_OFFSET" "$MIN_WIDTH"
+    local want="$(( EX + EW + MIN_OFFSET + GLOW_DX )) $(( EY + BUTTON_TOP + GLOW_DY ))"
+    hover_until 3000 "$BX" "$BY" glow_at "$want" ||
+        fail "with the question up, no glow over the minimise button at ($BX, $BY)" || return 1
+    wait_until 3000 eval '[ "$(probe cancel "$NP_PID")" = ok ]' || fail "Notepad's question could not be answered" ||
+        return 1
+    wait_until 3000 eval '! asks' || fail "Cancel did not close Notepad's question" || return 1
+    [ "$(probe process "$NP_PID")" = running ] && [ "$(probe text "$NP_HWND")" = "[unsaved]" ] ||
+        fail "after Cancel: process $(probe process "$NP_PID"), text '$(probe text "$NP_HWND")'" || return 1
+    probe clean "$NP_HWND" >/dev/null
+    wait_until 2000 frame_follows || fail "the frame went away: $(edges_text)"
+}
+
 # Last: close ends Notepad, and its frame goes with it.
 click_close() {
     probe clean "$NP_HWND" >/dev/null
@@ -236,4 +300,4 @@ run_scenarios mouse_test \
     drag_title_moves drag_top_rows_resizes drag_left_edge_resizes drag_right_edge_resizes \
     drag_bottom_edge_resizes hover_shows_glow press_released_elsewhere click_minimise \
     click_maximise_and_restore window_menu_at_pointer window_menu_escape window_menu_keyboard \
-    window_menu_pointer click_close
+    window_menu_pointer window_menu_front_taken window_menu_escape_inactive close_with_unsaved_text click_close

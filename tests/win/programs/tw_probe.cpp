@@ -25,6 +25,9 @@
 //   text HWND        a Notepad's text, in brackets                     -> [TEXT] | gone
 //   clean HWND       empty a Notepad's text and mark it unmodified, so
 //                    that stray keys cannot hold up its close          -> ok | gone
+//   dirty HWND TEXT  give a Notepad TEXT as unsaved changes            -> ok | gone
+//   front HWND       bring a window to the front, as a program would  -> ok | failed
+//   cancel PID       answer Cancel to the question a process asks      -> ok | none
 #include <windows.h>
 
 #include <algorithm>
@@ -193,12 +196,26 @@ int run(int argc, char** argv)
             std::printf("gone\n");
         return 0;
     }
-    if (!std::strcmp(q, "clean")) {
+    if (!std::strcmp(q, "front")) {
+        std::printf(SetForegroundWindow(handleArg(arg(2))) ? "ok\n" : "failed\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "cancel")) {
+        const DWORD pid = std::strtoul(arg(2), nullptr, 10);
+        bool found = false;
+        for (HWND w : topLevel("#32770"))
+            if (processOf(w) == pid && IsWindowVisible(w)) found = PostMessageA(w, WM_COMMAND, IDCANCEL, 0) != 0;
+        std::printf(found ? "ok\n" : "none\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "clean") || !std::strcmp(q, "dirty")) {
+        const bool dirty = !std::strcmp(q, "dirty");
         HWND edit = FindWindowExA(handleArg(arg(2)), nullptr, "Edit", nullptr);
         DWORD_PTR unused = 0;
-        const bool ok = edit && SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""),
+        const char* text = dirty ? arg(3) : "";
+        const bool ok = edit && SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
                                                     SMTO_ABORTIFHUNG, 2000, &unused) &&
-                        SendMessageTimeoutA(edit, EM_SETMODIFY, FALSE, 0, SMTO_ABORTIFHUNG, 2000, &unused);
+                        SendMessageTimeoutA(edit, EM_SETMODIFY, dirty, 0, SMTO_ABORTIFHUNG, 2000, &unused);
         std::printf(ok ? "ok\n" : "gone\n");
         return 0;
     }
