@@ -262,8 +262,10 @@ void FireGlass::buttonAction(int index)
     case ButtonClose:
         // Posted, as the window menu's commands are: Notepad asks whether to
         // save inside WM_CLOSE, and a sent close would hold every frame's
-        // refresh and pointer for as long as the program waits on it.
-        PostMessageW(target, WM_CLOSE, 0, 0);
+        // refresh and pointer for as long as the program waits on it. Only to
+        // a target that answers: a close carried out long after the click (a
+        // stopped Notepad resumed) would surprise more than one not done.
+        if (glass::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
         break;
     case ButtonMinimise:
         glass::showTarget(target, SW_SHOWMINIMIZED);
