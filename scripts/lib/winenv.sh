@@ -65,11 +65,15 @@ _winenv_prefix() {
     touch "$WINEPREFIX/.tarnwell-ready"
 }
 
-# No debugger on a crash: the crashed program just ends.
+# No debugger on a crash: the crashed program just ends. Without a Debugger
+# value Wine starts its own debugger, whose crash dialog holds the crashed
+# program until someone closes it; a debugger that cannot start ends it at once.
 _winenv_no_debugger() {
-    [ -f "$WINEPREFIX/.tarnwell-nodebugger" ] && return
-    "$WINE64" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
-    touch "$WINEPREFIX/.tarnwell-nodebugger"
+    [ -f "$WINEPREFIX/.tarnwell-nodebugger-2" ] && return
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+    "$WINE64" reg add "$key" /v Debugger /d 'no-debugger.exe %ld %ld' /f >/dev/null 2>&1 || true
+    "$WINE64" reg add "$key" /v Auto /d 1 /f >/dev/null 2>&1 || true
+    touch "$WINEPREFIX/.tarnwell-nodebugger-2"
 }
 
 winenv_start() {
