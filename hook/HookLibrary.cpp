@@ -26,8 +26,9 @@ HHOOK hookHandle = nullptr;
 // given back, so that it can give it back once the program that asked is
 // gone: a killed or crashed program sends no UNCLIP_CAPTION, and a window left
 // cut has no caption, no caption buttons and no way to be moved. The program
-// that asked is the one behind controlWindow, the only window whose clip
-// requests are taken here.
+// that asked is taken to be the one behind controlWindow: clip requests are
+// acted on only in a process that found a control window, and the program
+// that owns it is the one that sends them.
 //
 // A fixed table of slots claimed and freed with compare-and-swap: the hook
 // procedure runs in several threads of a process at once and may not lock or
@@ -118,7 +119,10 @@ void GiveBackThreadWindows(bool paintNow)
 // only then is the control window looked at, so that a report that did
 // arrive, and every unreported message, costs nothing more than before. A
 // program that is alive but does not answer (stopped, busy past the wait)
-// still has its control window and keeps its windows cut.
+// still has its control window and keeps its windows cut. Under Wine a dead
+// program's hook stays in force and the library is never unloaded: this is
+// where its windows get their caption back there, at their thread's next
+// reported message (a move or an activation reports at once).
 void AfterFailedReport()
 {
     if (rememberedCount.load() != 0 && !IsWindow(controlWindow)) GiveBackThreadWindows(true);
