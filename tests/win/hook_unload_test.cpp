@@ -113,6 +113,9 @@ TEST_CASE("unloading the hook library gives the unloading thread's windows their
                                    wc.hInstance, nullptr);
     REQUIRE(control != nullptr);
     const std::wstring path = programFolder() + L"tarnwell.dll";
+    // Under Wine the hook of a process that ended without removing it stays
+    // in force and loads the library into every process, this one included.
+    REQUIRE_MESSAGE(GetModuleHandleW(path.c_str()) == nullptr, "the hook of an ended process loaded the library");
     HMODULE library = LoadLibraryW(path.c_str());
     REQUIRE(library != nullptr);
     auto setHook = reinterpret_cast<HookFn>(reinterpret_cast<void*>(GetProcAddress(library, "SetHook")));
