@@ -38,6 +38,7 @@ HHOOK hookHandle = nullptr;
 // table full stays cut if the program dies, as every window did before.
 constexpr int kRememberedCapacity = 64;
 std::atomic<HWND> remembered[kRememberedCapacity];
+static_assert(std::atomic<HWND>::is_always_lock_free, "the hook procedure may not take a lock");
 // How many slots hold a window: the hook procedure looks at the table only
 // when this is not zero.
 std::atomic<int> rememberedCount{0};
