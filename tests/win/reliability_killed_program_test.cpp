@@ -147,11 +147,12 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
         REQUIRE(notepad != nullptr);
         SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
         REQUIRE_MESSAGE(next.framed(notepad, 10000), next.whyNotFramed(notepad));
-        for (int shownAgain = 0; shownAgain < 2; ++shownAgain) {
+        for (int shownAgain = 0;; ++shownAgain) {
             CAPTURE(shownAgain);
             CHECK(waitFor([&] { return next.caption() == "Vellumar : Windows 1"; }, 10000));
             CHECK(next.frameWindows().size() == 6);
             CHECK(next.visibleFrameWindows() == 5);
+            if (shownAgain == 2) break;
             ShowWindow(notepad, SW_HIDE);
             CHECK(waitFor([&] { return next.visibleFrameWindows() == 0; }, 10000));
             ShowWindow(notepad, SW_SHOWNOACTIVATE);
