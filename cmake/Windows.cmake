@@ -85,9 +85,10 @@ foreach(script ${WIN_SCRIPT_TESTS})
     set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES TIMEOUT ${TARNWELL_TEST_TIMEOUT})
 endforeach()
 
-# Under Wine the hook of a killed program stays in force as long as the Wine
-# server runs and reports every event a second time to any program started
-# after it: the one test that kills the program runs after all the others.
+# Under Wine the hook of a killed or crashed program stays in force as long as
+# the Wine server runs and reports every event a second time to any program
+# started after it: the one test that kills and crashes the program runs after
+# all the others.
 get_property(TARNWELL_ALL_TESTS DIRECTORY PROPERTY TESTS)
 set(TARNWELL_KILLING_TEST ${TARNWELL_TARGET}.reliability_killed_program_test)
 list(REMOVE_ITEM TARNWELL_ALL_TESTS ${TARNWELL_KILLING_TEST})

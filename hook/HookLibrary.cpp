@@ -3,11 +3,13 @@
 // sent message to the control window and, inside a decorated window's own
 // thread, cuts the window's caption away or gives it back.
 //
-// Every process has its own copy of the three variables below; nothing is
-// shared between processes. The hook procedure sits in the path of every sent
-// message of the desktop, so it keeps everything in locals, takes no lock,
-// allocates nothing and makes no system call for messages it does not report.
+// Every process has its own copy of the variables below; nothing is shared
+// between processes. The hook procedure sits in the path of every sent message
+// of the desktop, so it takes no lock, allocates nothing and makes no system
+// call for messages it does not report.
 #include <windows.h>
+
+#include <atomic>
 
 #include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
@@ -20,6 +22,27 @@ HINSTANCE moduleHandle = nullptr;
 HWND controlWindow = nullptr;
 HHOOK hookHandle = nullptr;
 
+// The windows of this process whose caption this library cut and has not
+// given back, so that it can give it back once the program that asked is
+// gone: a killed or crashed program sends no UNCLIP_CAPTION, and a window left
+// cut has no caption, no caption buttons and no way to be moved. The program
+// that asked is taken to be the one behind controlWindow: clip requests are
+// acted on only in a process that found a control window, and the program
+// that owns it is the one that sends them.
+//
+// A fixed table of slots claimed and freed with compare-and-swap: the hook
+// procedure runs in several threads of a process at once and may not lock or
+// allocate. A window is entered and removed only in its own thread (clip
+// requests and WM_DESTROY reach it there), so one window never races itself.
+// A Notepad cuts its main window and a few dialogs; a window that finds the
+// table full stays cut if the program dies, as every window did before.
+constexpr int kRememberedCapacity = 64;
+std::atomic<HWND> remembered[kRememberedCapacity];
+static_assert(std::atomic<HWND>::is_always_lock_free, "the hook procedure may not take a lock");
+// How many slots hold a window: the hook procedure looks at the table only
+// when this is not zero.
+std::atomic<int> rememberedCount{0};
+
 // How long a reporting thread waits for the control window. The program
 // answers at once unless it is building or tearing down a frame; one that
 // answers no more (hung, stopped in a debugger) is not waited for at all once
@@ -29,6 +52,82 @@ constexpr UINT kReportWaitMs = 1000;
 // what is sent to it, above all the clip request with which the program
 // answers the report of a window being shown.
 constexpr UINT kReportFlags = SMTO_NORMAL | SMTO_ABORTIFHUNG;
+
+bool IsRemembered(HWND hwnd)
+{
+    for (std::atomic<HWND>& slot : remembered)
+        if (slot.load() == hwnd) return true;
+    return false;
+}
+
+void Remember(HWND hwnd)
+{
+    // Every resize of a framed window cuts it again.
+    if (IsRemembered(hwnd)) return;
+    for (std::atomic<HWND>& slot : remembered) {
+        HWND empty = nullptr;
+        if (slot.compare_exchange_strong(empty, hwnd)) {
+            ++rememberedCount;
+            return;
+        }
+    }
+    // Full: the slot of a window destroyed without its WM_DESTROY passing
+    // through here (its thread ended) is taken over.
+    for (std::atomic<HWND>& slot : remembered) {
+        HWND old = slot.load();
+        if (old != nullptr && !IsWindow(old) && slot.compare_exchange_strong(old, hwnd)) return;
+    }
+}
+
+void Forget(HWND hwnd)
+{
+    for (std::atomic<HWND>& slot : remembered) {
+        HWND held = hwnd;
+        if (slot.compare_exchange_strong(held, nullptr)) {
+            --rememberedCount;
+            return;
+        }
+    }
+}
+
+// Gives every remembered window of the calling thread its caption back and
+// forgets it, and forgets windows that are gone. A window of another thread is
+// left to its own thread: SetWindowRgn on it would wait for that thread.
+// With redraw false the region goes without the window being painted inside
+// this call; the frame is invalidated and painted by the window's own message
+// loop, which matters where the caller holds the loader lock.
+void GiveBackThreadWindows(bool paintNow)
+{
+    const DWORD thread = GetCurrentThreadId();
+    for (std::atomic<HWND>& slot : remembered) {
+        HWND w = slot.load();
+        if (w == nullptr) continue;
+        const bool alive = IsWindow(w);
+        if (alive && GetWindowThreadProcessId(w, nullptr) != thread) continue;
+        if (!slot.compare_exchange_strong(w, nullptr)) continue;
+        --rememberedCount;
+        if (!alive) continue;
+        if (paintNow) {
+            SetWindowRgn(w, nullptr, TRUE);
+        } else {
+            SetWindowRgn(w, nullptr, FALSE);
+            RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+    }
+}
+
+// A report that did not arrive is the cheap sign that the program may be gone:
+// only then is the control window looked at, so that a report that did
+// arrive, and every unreported message, costs nothing more than before. A
+// program that is alive but does not answer (stopped, busy past the wait)
+// still has its control window and keeps its windows cut. Under Wine a dead
+// program's hook stays in force and the library is never unloaded: this is
+// where its windows get their caption back there, at their thread's next
+// reported message (a move or an activation reports at once).
+void AfterFailedReport()
+{
+    if (rememberedCount.load() != 0 && !IsWindow(controlWindow)) GiveBackThreadWindows(true);
+}
 
 // A well-formed clip request: acted on (or refused for a window without a
 // full caption) and kept from the rest of the hook chain.
@@ -40,8 +139,9 @@ LRESULT ClipCaption(HWND hwnd)
     const ClipRect clip = CaptionClipRect(r.right - r.left, r.bottom - r.top,
                                           GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
     if (HRGN region = CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom)) {
-        // The system owns the region from here on, also when the call fails.
-        SetWindowRgn(hwnd, region, TRUE);
+        // The system owns the region only once the call has succeeded.
+        if (SetWindowRgn(hwnd, region, TRUE)) Remember(hwnd);
+        else DeleteObject(region);
     }
     return 1;
 }
@@ -56,6 +156,7 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
                 if (cwp->lParam == CLIP_CAPTION) return ClipCaption(cwp->hwnd);
                 if (cwp->lParam == UNCLIP_CAPTION) {
                     SetWindowRgn(cwp->hwnd, nullptr, TRUE);
+                    if (rememberedCount.load() != 0) Forget(cwp->hwnd);
                     return 1;
                 }
             }
@@ -65,7 +166,9 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
                 windowPosFlags = reinterpret_cast<const WINDOWPOS*>(cwp->lParam)->flags;
             const int32_t code = EventCodeFor(message, cwp->wParam, windowPosFlags);
             if (code != kNoEvent) {
+                if (message == WM_DESTROY && rememberedCount.load() != 0) Forget(cwp->hwnd);
                 const WPARAM window = reinterpret_cast<WPARAM>(cwp->hwnd);
+                bool reported;
                 if (message == WM_SIZE || message == WM_MOVE) {
                     // These carry the window's size or place as of the
                     // message. While a thread waits on a report it handles
@@ -75,12 +178,13 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
                     // a size it no longer has. The program takes no step for
                     // them that the window has to wait for: they are handed
                     // over without a wait, in order with the other reports.
-                    SendNotifyMessageA(controlWindow, WM_FRAME_EVENT, window, static_cast<LPARAM>(code));
+                    reported = SendNotifyMessageA(controlWindow, WM_FRAME_EVENT, window, static_cast<LPARAM>(code));
                 } else {
                     DWORD_PTR ignored;
-                    SendMessageTimeoutA(controlWindow, WM_FRAME_EVENT, window, static_cast<LPARAM>(code),
-                                        kReportFlags, kReportWaitMs, &ignored);
+                    reported = SendMessageTimeoutA(controlWindow, WM_FRAME_EVENT, window, static_cast<LPARAM>(code),
+                                                   kReportFlags, kReportWaitMs, &ignored) != 0;
                 }
+                if (!reported) AfterFailedReport();
             }
         }
     }
@@ -90,12 +194,30 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     moduleHandle = instance;
     // Looked up once per process: a process that loads the library before the
     // control window exists never reports.
     if (reason == DLL_PROCESS_ATTACH) controlWindow = FindWindowA(kControlWindowClass, nullptr);
+    // Unloaded from a live process (reserved null): on Windows this is what
+    // follows the end of the program, since the system removes a dead
+    // thread's hooks and frees the library in the other processes from one of
+    // their GUI threads. No one will give the captions back after this, so
+    // the windows of this thread get theirs now.
+    //
+    // This runs under the loader lock. Safe here: SetWindowRgn on a window of
+    // the calling thread waits for no other thread; the window's procedure
+    // runs on this stack for the position-change messages the region change
+    // sends, and with redraw false nothing is painted here: the invalidated
+    // frame is painted later from the window's message loop. Not done:
+    // windows of other threads, on which SetWindowRgn sends to their thread
+    // and waits, while that thread may be waiting for the loader lock held
+    // here. They keep their cut (a Notepad has one window thread, so in
+    // practice there are none). At process exit (reserved not null) nothing is
+    // done: the windows go with the process.
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr && rememberedCount.load() != 0)
+        GiveBackThreadWindows(false);
     return TRUE;
 }
 

@@ -6,7 +6,9 @@
 //   - no hook at all,
 //   - a minimal pass-through hook (passthrough_hook.dll, only CallNextHookEx),
 //   - tarnwell.dll's hook, reporting to a control window in another process
-//     (bench_control.exe) that answers at once,
+//     (bench_control.exe) that answers at once, with the flooded window's
+//     caption cut by it (as a framed Notepad's is), so that the library holds
+//     a window to give back should the program go,
 // and measures the floor set for the cost of a reported message: one bare
 // synchronous SendMessage to that window of another process.
 // The configurations take turns within every run (the two hooks in either
@@ -97,6 +99,7 @@ int main(int argc, char** argv)
     // taken side by side in one run share its drift.
     std::vector<double> unrepRatios, repRatios, repRatiosHooked;
     long lostReports = 0;
+    int clippedRuns = 0;
     // Warm-up: the first message of each kind loads and binds what it needs.
     flood(own, kReported, 50);
     flood(own, kHandedOver, 50);
@@ -112,6 +115,9 @@ int main(int argc, char** argv)
     };
     auto underTarnwell = [&] {
         setHook();
+        SendMessageA(own, tarnwell::WM_FRAME_CLIP, reinterpret_cast<WPARAM>(own), tarnwell::CLIP_CAPTION);
+        RECT box;
+        clippedRuns += wintest::windowRegionBox(own, box) ? 1 : 0;
         flood(own, kUnreported, 20);
         const LRESULT before = SendMessageA(control, kAskReports, 0, 0);
         v[HookUnrep].push_back(flood(own, kUnreported, messages));
@@ -121,6 +127,7 @@ int main(int argc, char** argv)
         // Every reported message must have reached the control window, and
         // none of the unreported ones.
         lostReports += 2 * messages - static_cast<long>(after - before);
+        SendMessageA(own, tarnwell::WM_FRAME_CLIP, reinterpret_cast<WPARAM>(own), tarnwell::UNCLIP_CAPTION);
         removeHook();
     };
     for (int r = 0; r < runs; ++r) {
@@ -175,6 +182,7 @@ int main(int argc, char** argv)
     line("reported: tarnwell / (pass-through + send under the pass-through hook) | %.3f | %s | (<= 1.2)",
          repHookedLow, spread(repRatiosHooked).c_str());
     line("reports that did not arrive or arrived in excess: %ld", lostReports);
+    line("runs with the flooded window's caption cut by tarnwell.dll: %d of %d", clippedRuns, runs);
 
     DestroyWindow(own);
     SendMessageTimeoutA(control, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);

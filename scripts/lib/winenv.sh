@@ -65,11 +65,18 @@ _winenv_prefix() {
     touch "$WINEPREFIX/.tarnwell-ready"
 }
 
-# No debugger on a crash: the crashed program just ends.
+# No debugger on a crash: the crashed program just ends. Without a Debugger
+# value Wine starts its own debugger, whose crash dialog holds the crashed
+# program until someone closes it; a debugger that cannot start ends it at once.
+# 32-bit programs read the setting from the registry's 32-bit view.
 _winenv_no_debugger() {
-    [ -f "$WINEPREFIX/.tarnwell-nodebugger" ] && return
-    "$WINE64" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
-    touch "$WINEPREFIX/.tarnwell-nodebugger"
+    [ -f "$WINEPREFIX/.tarnwell-nodebugger-2" ] && return
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' view
+    for view in /reg:64 /reg:32; do
+        "$WINE64" reg add "$key" /v Debugger /d 'no-debugger.exe %ld %ld' /f "$view" >/dev/null 2>&1 || true
+        "$WINE64" reg add "$key" /v Auto /d 1 /f "$view" >/dev/null 2>&1 || true
+    done
+    touch "$WINEPREFIX/.tarnwell-nodebugger-2"
 }
 
 winenv_start() {

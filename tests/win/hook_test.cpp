@@ -61,6 +61,12 @@ struct HookSession {
             setHook();
         }
     }
+    // Under Wine a hook that its process did not remove outlives the process
+    // for a while and loads the library into the processes of the next test.
+    ~HookSession()
+    {
+        if (removeHook) removeHook();
+    }
 };
 
 HookSession& session()

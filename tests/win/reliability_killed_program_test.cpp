@@ -1,7 +1,12 @@
-// The program killed while a frame shows. Under Wine the hook of a killed
-// program stays in force as long as the Wine server runs and reports every
-// event a second time to any program started later: this test runs after all
-// others (the build orders it so).
+// The program ended without its shutdown dialog, killed or crashed, while
+// two Notepads stand framed: each gets its caption back at its next message,
+// and a program started afterwards frames, counts and gives back as usual.
+//
+// Under Wine the hook of a killed program stays in force as long as the Wine
+// server runs, and its library reports every event once more to whichever
+// program runs later: the second ending below meets a program that gets
+// every report two or three times. Because of those extra reports this test
+// runs after all others (the build orders it so).
 #include <doctest/doctest.h>
 
 #include "tests/win/reliability_support.h"
@@ -9,30 +14,153 @@
 using namespace reltest;
 using namespace tarnwell;
 
-TEST_CASE("Notepad stays usable when the program is killed while its frame shows")
+namespace {
+
+// An access violation in the program, caused from outside: a thread of its
+// own started at address 0. Nothing in the program is asked to crash.
+bool crash(HANDLE process)
 {
-    Running running;
-    HWND notepad = running.notepad;
-    REQUIRE(TerminateProcess(running.program.process.handle(), 1));
-    REQUIRE(running.program.process.waitExit(10000) != STILL_ACTIVE);
+    HANDLE thread = CreateRemoteThread(process, nullptr, 0, nullptr, nullptr, 0, nullptr);
+    if (!thread) return false;
+    CloseHandle(thread);
+    return true;
+}
 
-    // It answers, moves and closes as any window does.
+bool terminate(HANDLE process)
+{
+    return TerminateProcess(process, 1) != FALSE;
+}
+
+struct Ending {
+    const char* what;
+    bool (*end)(HANDLE process);
+    // The exit code of the process; 0 when there is no other.
+    DWORD exitCode, orExitCode;
+};
+
+bool hasRegion(HWND hwnd)
+{
+    RECT box;
+    return wintest::windowRegionBox(hwnd, box);
+}
+
+bool answers(HWND hwnd)
+{
     DWORD_PTR ignored = 0;
-    CHECK(SendMessageTimeoutW(notepad, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored) != 0);
-    SetWindowPos(notepad, nullptr, 200, 220, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT r{};
-    GetWindowRect(notepad, &r);
-    CHECK(r.left == 200);
-    CHECK(r.top == 220);
-    // Its caption does not come back: the region was set inside Notepad, and
-    // the hook that could give it back went with the program.
-    CHECK(clippedToFrame(notepad));
+    return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored) != 0;
+}
 
-    const DWORD pid = processOf(notepad);
+bool movesTo(HWND hwnd, int x, int y)
+{
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r.left == x && r.top == y;
+}
+
+void closeNotepad(HWND hwnd)
+{
+    const DWORD pid = processOf(hwnd);
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    PostMessageW(notepad, WM_CLOSE, 0, 0);
-    CHECK(waitFor([&] { return !IsWindow(notepad); }, 10000));
-    CHECK(WaitForSingleObject(process, 10000) == WAIT_OBJECT_0);
-    CloseHandle(process);
-    running.notepad = nullptr;
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    CHECK(waitFor([&] { return !IsWindow(hwnd); }, 10000));
+    if (process) {
+        CHECK(WaitForSingleObject(process, 10000) == WAIT_OBJECT_0);
+        CloseHandle(process);
+    }
+}
+
+// The shutdown dialog's button pressed as a user presses it, and the closing
+// message box closed: the program's way out.
+void shutDown(Program& program)
+{
+    HWND dialog = wintest::findTopLevel("TForm2", program.process.id());
+    REQUIRE(dialog != nullptr);
+    HWND button = FindWindowExW(dialog, nullptr, L"Button", nullptr);
+    REQUIRE(button != nullptr);
+    SetForegroundWindow(dialog);
+    PostMessageW(button, BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    REQUIRE(waitFor(
+        [&] {
+            box = wintest::findTopLevel("#32770", program.process.id());
+            return box && IsWindowVisible(box);
+        },
+        15000));
+    PostMessageW(box, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+TEST_CASE("a program killed or crashed leaves every Notepad with its caption, and the next program works")
+{
+    const Ending endings[] = {
+        {"killed", terminate, 1, 0},
+        // Under the 32-bit emulator every fault of a 32-bit program reaches
+        // Wine as an illegal instruction (measured; also a write to an
+        // unmapped address does).
+        {"crashed by an access violation", crash, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION),
+         static_cast<DWORD>(EXCEPTION_ILLEGAL_INSTRUCTION)},
+    };
+    for (const Ending& ending : endings) {
+        CAPTURE(std::string(ending.what));
+        {
+            Running running;
+            Program& program = running.program;
+            Notepad other;
+            REQUIRE(other.hwnd != nullptr);
+            SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+            REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
+            const HWND notepads[2] = {running.notepad, other.hwnd};
+
+            REQUIRE(ending.end(program.process.handle()));
+            const DWORD exitCode = program.process.waitExit(10000);
+            CAPTURE(exitCode);
+            REQUIRE((exitCode == ending.exitCode || (ending.orExitCode && exitCode == ending.orExitCode)));
+
+            // The next message each receives, as a user's click or a drag
+            // gives it: the one launched by the program is moved, the other
+            // one activated.
+            SetWindowPos(notepads[0], nullptr, 80, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetForegroundWindow(notepads[1]);
+            for (HWND notepad : notepads) {
+                CHECK(waitFor([&] { return !hasRegion(notepad); }, 10000));
+                // Usable, and not cut again by anything that follows.
+                CHECK(answers(notepad));
+                CHECK(movesTo(notepad, notepad == notepads[0] ? 100 : 640, 160));
+                SetForegroundWindow(notepad);
+                wintest::pump(200);
+                CHECK_FALSE(hasRegion(notepad));
+            }
+            for (HWND notepad : notepads) closeNotepad(notepad);
+            running.notepad = nullptr;
+        }
+
+        // A program started afterwards: one frame for its Notepad, also when
+        // the Notepad is reported shown again (hidden and shown), the count
+        // right, and its shutdown gives the caption back and ends with 0.
+        Program next;
+        REQUIRE(next.control != nullptr);
+        const std::vector<HWND> before = notepadWindows();
+        next.start();
+        HWND notepad = newNotepad(before);
+        REQUIRE(notepad != nullptr);
+        SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        REQUIRE_MESSAGE(next.framed(notepad, 10000), next.whyNotFramed(notepad));
+        for (int shownAgain = 0;; ++shownAgain) {
+            CAPTURE(shownAgain);
+            CHECK(waitFor([&] { return next.caption() == "Vellumar : Windows 1"; }, 10000));
+            CHECK(next.frameWindows().size() == 6);
+            CHECK(next.visibleFrameWindows() == 5);
+            if (shownAgain == 2) break;
+            ShowWindow(notepad, SW_HIDE);
+            CHECK(waitFor([&] { return next.visibleFrameWindows() == 0; }, 10000));
+            ShowWindow(notepad, SW_SHOWNOACTIVATE);
+            CHECK_MESSAGE(next.framed(notepad, 10000), next.whyNotFramed(notepad));
+        }
+        shutDown(next);
+        CHECK(next.process.waitExit(15000) == 0);
+        CHECK_FALSE(hasRegion(notepad));
+        closeNotepad(notepad);
+    }
 }

@@ -11,6 +11,7 @@
 //   framed HWND MS    waits up to MS ms until all four edges of a frame of
 //                     the program stand around HWND and HWND's region
 //                     cuts its caption away                     -> framed | not framed: WHY (1)
+//   clipped HWND      whether HWND's region cuts its caption away -> clipped | not clipped: WHY (1)
 //   answers HWND MS   whether HWND's thread takes a message
 //                     within MS ms                              -> answered | no answer (1)
 //   rect HWND         window rectangle                          -> L T R B | gone (1)
@@ -47,6 +48,8 @@ Placement edgeOf(HWND target, int edge)
     return p;
 }
 
+std::string whyNotClipped(HWND target);
+
 // Empty when target stands framed and clipped; otherwise what is missing.
 std::string whyNotFramed(HWND target)
 {
@@ -68,6 +71,12 @@ std::string whyNotFramed(HWND target)
         }
         if (!found) return std::string("no ") + names[e] + " edge in place";
     }
+    return whyNotClipped(target);
+}
+
+// Empty when target's region is the one that cuts its caption away.
+std::string whyNotClipped(HWND target)
+{
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     RECT box{};
     const bool has = GetWindowRgn(target, region) != ERROR && GetRgnBox(region, &box) != ERROR;
@@ -90,7 +99,7 @@ bool answers(HWND hwnd, UINT ms)
 
 int usage()
 {
-    std::printf("usage: tw_fault_probe start|notepads|edge|framed|answers|rect|place|caption ...\n");
+    std::printf("usage: tw_fault_probe start|notepads|edge|framed|clipped|answers|rect|place|caption ...\n");
     return 2;
 }
 
@@ -140,6 +149,15 @@ int main(int argc, char** argv)
             return 0;
         }
         std::printf("not framed: %s\n", why.c_str());
+        return 1;
+    }
+    if (query == "clipped") {
+        const std::string why = IsWindow(hwnd) ? whyNotClipped(hwnd) : "the window is gone";
+        if (why.empty()) {
+            std::printf("clipped\n");
+            return 0;
+        }
+        std::printf("not clipped: %s\n", why.c_str());
         return 1;
     }
     if (query == "answers" && argc >= 4) {
