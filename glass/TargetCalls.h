@@ -34,6 +34,10 @@ bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR
 // a while: a request it does not take in time is queued again without waiting
 // and is carried out, after anything sent to it before, once it answers.
 void sendClip(HWND target, intptr_t request);
+// Once the program has begun to give captions back, CLIP_CAPTION requests are
+// dropped: a cut made after a window's caption was given back would stay once
+// the hook is gone. Cleared when a frame manager starts.
+void stopClipping(bool stopped);
 
 // Whether the target's thread takes a message within the bound.
 bool targetAnswers(HWND target);

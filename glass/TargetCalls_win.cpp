@@ -64,8 +64,18 @@ bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR
     return taken;
 }
 
+namespace {
+bool clippingStopped = false;
+}  // namespace
+
+void stopClipping(bool stopped)
+{
+    clippingStopped = stopped;
+}
+
 void sendClip(HWND target, intptr_t request)
 {
+    if (request == tarnwell::CLIP_CAPTION && clippingStopped) return;
     const WPARAM self = reinterpret_cast<WPARAM>(target);
     if (sendToTarget(target, tarnwell::WM_FRAME_CLIP, self, static_cast<LPARAM>(request))) return;
     // A sent message that times out before the target takes it is dropped;
