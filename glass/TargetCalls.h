@@ -51,8 +51,9 @@ bool showTarget(HWND target, int command);
 // A window-menu command, handed over as the target's own window menu hands it
 // over: posted. Dropped when the target does not answer.
 bool postSystemCommand(HWND target, UINT command);
-// The target's icon of the given kind (WM_GETICON), or null.
-HICON targetIcon(HWND target, WPARAM kind);
+// The target's icon of the given kind (WM_GETICON), or null. *answered tells
+// whether the target answered in time (null then means it has no such icon).
+HICON targetIcon(HWND target, WPARAM kind, bool* answered = nullptr);
 
 // Full path of the program file of the process that owns the window; false
 // when the process cannot be opened or its path read.

@@ -374,3 +374,76 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
     CHECK_FALSE(refreshBusy);
     CHECK_FALSE(eventBusy);
 }
+
+namespace {
+// The system's Notepad with its Find dialog open.
+struct NotepadFind {
+    ChildProcess process;
+    HWND main = nullptr, find = nullptr;
+    NotepadFind()
+    {
+        wchar_t folder[MAX_PATH];
+        const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+        process = ChildProcess(L"\"" + std::wstring(folder, n) + L"\\notepad.exe\"");
+        REQUIRE(process.started());
+        REQUIRE(waitFor([&] { return (main = findTopLevel("Notepad", process.id())) && IsWindowVisible(main); },
+                        20000));
+        PostMessageW(main, WM_COMMAND, 0x120, 0);  // the Find command of the Notepad under test
+        REQUIRE(waitFor(
+            [&] {
+                for (HWND w : topLevelWindows("#32770", process.id()))
+                    if (IsWindowVisible(w)) find = w;
+                return find != nullptr;
+            },
+            20000));
+    }
+};
+
+// The pixels of the icon's place on a frame's top edge, freshly composed.
+std::vector<uint32_t> iconPlace(FireGlass& glass)
+{
+    glass.paintEdge(EdgeTop, true);
+    std::vector<uint32_t> pixels;
+    for (int y = 16; y < 32; ++y) {
+        const uint32_t* row = glass.compose->ScanLine(y);
+        pixels.insert(pixels.end(), row + 26, row + 42);
+    }
+    return pixels;
+}
+}  // namespace
+
+TEST_CASE("Notepad's Find dialog is decorated by its root owner's program and, having no icon, shows the default one")
+{
+    Owner owner;
+    QuorvaneWM manager(&owner);
+    NotepadFind notepad;
+    // Its own window and module are the dialog library's; its root owner is
+    // Notepad's main window, and that decides.
+    REQUIRE(GetAncestor(notepad.find, GA_ROOTOWNER) == notepad.main);
+    REQUIRE((GetWindowLongW(notepad.find, GWL_STYLE) & WS_CAPTION) == WS_CAPTION);
+    manager.handleWindowEvent(notepad.find, EVENT_SHOWN);
+    REQUIRE(manager.hasFrame(notepad.find));
+
+    // The same picture as on the frame of a window whose program file has no
+    // icon either: the system's default, not Notepad's program icon.
+    Program plain(L"plain.exe", L"plain");
+    REQUIRE(manager.addFrame(plain.hwnd));
+    CHECK(iconPlace(*manager.findFrame(notepad.find)) == iconPlace(*manager.findFrame(plain.hwnd)));
+    manager.destroyAllFrames();
+}
+
+TEST_CASE("a shown report made before the window is visible only prunes; a later one decorates it")
+{
+    Owner owner;
+    QuorvaneWM manager(&owner);
+    Program p(L"notepad.exe", L"late hidden");
+    REQUIRE_FALSE(IsWindowVisible(p.hwnd));
+    manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+    CHECK_FALSE(manager.hasFrame(p.hwnd));
+    CHECK(SendMessageA(p.hwnd, WM_APP + 7, 0, 0) == 0);  // its caption was not cut
+    ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
+    manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+    CHECK(manager.hasFrame(p.hwnd));
+    CHECK(SendMessageA(p.hwnd, WM_APP + 9, 0, 0) == CLIP_CAPTION);
+    manager.destroyAllFrames();
+}
