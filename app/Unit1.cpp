@@ -145,8 +145,9 @@ TZephlux::~TZephlux()
     }
     // Only the manager's own record: the frames' windows go with this form's
     // components, and the program ends right afterwards.
-    delete windowManager;
+    QuorvaneWM* manager = windowManager;
     windowManager = nullptr;
+    QuorvaneWM::dispose(manager);
     if (Zephlux == this) Zephlux = nullptr;
 }
 
@@ -169,11 +170,16 @@ void TZephlux::WMFrameEvent(WPARAM wParam, LPARAM lParam)
 
 void TZephlux::Button6Click(TObject*)
 {
+    // Once per run, however the press arrives: the error box of installHook
+    // runs a message loop of its own, and a second press handled there would
+    // make a second manager (leaking the first) and start a second Notepad.
+    if (started_) return;
+    started_ = true;
+    Button6->SetEnabled(false);
     windowManager = new QuorvaneWM(this);
     installHook();
     Timer1->SetEnabled(true);
     Form2->Show();
-    Button6->SetEnabled(false);
     pumpMessages();
     launchNotepad();
 }

@@ -44,6 +44,8 @@ protected:
 
 private:
     void WMFrameEvent(WPARAM wParam, LPARAM lParam);
+
+    bool started_ = false;  // the start sequence has run (it runs once per program run)
 };
 
 extern TZephlux* Zephlux;

@@ -44,6 +44,10 @@ void TForm2::FormCloseQuery(TObject*, bool& canClose)
 
 void TForm2::Button1Click(TObject*)
 {
+    // Once: a second press handled in one of the loops below would take down
+    // what this one is still taking down.
+    if (shuttingDown_) return;
+    shuttingDown_ = true;
     TZephlux& control = *Zephlux;
     Hide();
     control.Hide();
@@ -55,10 +59,13 @@ void TForm2::Button1Click(TObject*)
     control.uninstallHook();
     if (control.windowManager) control.windowManager->destroyAllFrames();
     control.pumpMessages();
-    // Cleared at once, so that neither a late report nor the control window's
-    // destruction uses or deletes it again.
-    delete control.windowManager;
+    // Cleared first, so that neither a late report nor the control window's
+    // destruction uses or deletes it again. A walk of its list may still be
+    // running under this handler (a box shown inside it runs a message loop):
+    // then the walk's end deletes it, with the frames.
+    QuorvaneWM* manager = control.windowManager;
     control.windowManager = nullptr;
+    QuorvaneWM::dispose(manager);
     ShowMessage(L"Vellumar成功關閉！");
     control.Close();
 }

@@ -14,6 +14,9 @@ public:
 
     void Button1Click(vcl::TObject* sender);
     void FormCloseQuery(vcl::TObject* sender, bool& canClose);
+
+private:
+    bool shuttingDown_ = false;
 };
 
 extern TForm2* Form2;

@@ -202,17 +202,33 @@ void FireGlass::drawIcon(TBitmap& surface)
         if (info.hbmMask) DeleteObject(info.hbmMask);
         return true;
     };
-    const HICON chain[] = {glass::targetIcon(target, ICON_SMALL), glass::targetIcon(target, ICON_BIG),
-                           reinterpret_cast<HICON>(GetClassLongPtrW(target, GCLP_HICONSM)),
-                           reinterpret_cast<HICON>(GetClassLongPtrW(target, GCLP_HICON))};
-    for (HICON h : chain)
-        if (usable(h)) {
+    // The first icon that exists, each asked for only when those before it
+    // are missing. What the window said cannot always be read: it may not
+    // answer in time (and is then not asked again, as every composition would
+    // wait for it), or give a handle that is unusable from this process.
+    bool unreadable = iconQueryLate_;
+    for (WPARAM kind : {WPARAM(ICON_SMALL), WPARAM(ICON_BIG)}) {
+        if (icon || iconQueryLate_) break;
+        bool answered = false;
+        const HICON h = glass::targetIcon(target, kind, &answered);
+        if (!answered) {
+            iconQueryLate_ = unreadable = true;
+        } else if (usable(h)) {
             icon = h;
-            break;
+        } else if (h) {
+            unreadable = true;
         }
-    if (!icon) {
-        // The icons of another process cannot always be read from here; the
-        // program file of the target's process still carries them.
+    }
+    for (int index : {GCLP_HICONSM, GCLP_HICON}) {
+        if (icon) break;
+        const HICON h = reinterpret_cast<HICON>(GetClassLongPtrW(target, index));
+        if (usable(h)) icon = h;
+        else if (h) unreadable = true;
+    }
+    if (!icon && unreadable) {
+        // Only then the program file of the target's process stands in: it
+        // carries the icons the window may have. A window that has none shows
+        // the system's default below.
         if (!fileIconTried_) {
             fileIconTried_ = true;
             wchar_t path[MAX_PATH];

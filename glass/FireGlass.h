@@ -99,6 +99,7 @@ private:
     int heldBackY_ = 0;
     vcl::UniqueIcon fileIcon_;   // the target's program-file icon, when its own cannot be read
     bool fileIconTried_ = false;
+    bool iconQueryLate_ = false;  // the target let a request for its icon time out: not asked again
 };
 
 // Program-wide state shared by all frames.

@@ -39,7 +39,13 @@ void MyAeroPanel::Paint()
     // Called directly, outside a paint message: draw onto the window itself.
     if (!HandleAllocated()) return;
     WindowDC dc(Handle());
-    Canvas().SetHandle(dc.get());
+    // Unbound on every way out, before the context goes back: a canvas left
+    // on a released context would take every later direct call for a paint
+    // message and draw nowhere.
+    struct Bound {
+        TCanvas& canvas;
+        Bound(TCanvas& c, HDC h) : canvas(c) { canvas.SetHandle(h); }
+        ~Bound() { canvas.SetHandle(nullptr); }
+    } bound(Canvas(), dc.get());
     Canvas().Draw(0, 1, *zbmp);
-    Canvas().SetHandle(nullptr);
 }

@@ -34,6 +34,10 @@ bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR
 // a while: a request it does not take in time is queued again without waiting
 // and is carried out, after anything sent to it before, once it answers.
 void sendClip(HWND target, intptr_t request);
+// Once the program has begun to give captions back, CLIP_CAPTION requests are
+// dropped: a cut made after a window's caption was given back would stay once
+// the hook is gone. Cleared when a frame manager starts.
+void stopClipping(bool stopped);
 
 // Whether the target's thread takes a message within the bound.
 bool targetAnswers(HWND target);
@@ -47,8 +51,9 @@ bool showTarget(HWND target, int command);
 // A window-menu command, handed over as the target's own window menu hands it
 // over: posted. Dropped when the target does not answer.
 bool postSystemCommand(HWND target, UINT command);
-// The target's icon of the given kind (WM_GETICON), or null.
-HICON targetIcon(HWND target, WPARAM kind);
+// The target's icon of the given kind (WM_GETICON), or null. *answered tells
+// whether the target answered in time (null then means it has no such icon).
+HICON targetIcon(HWND target, WPARAM kind, bool* answered = nullptr);
 
 // Full path of the program file of the process that owns the window; false
 // when the process cannot be opened or its path read.

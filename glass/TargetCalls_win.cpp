@@ -64,8 +64,18 @@ bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR
     return taken;
 }
 
+namespace {
+bool clippingStopped = false;
+}  // namespace
+
+void stopClipping(bool stopped)
+{
+    clippingStopped = stopped;
+}
+
 void sendClip(HWND target, intptr_t request)
 {
+    if (request == tarnwell::CLIP_CAPTION && clippingStopped) return;
     const WPARAM self = reinterpret_cast<WPARAM>(target);
     if (sendToTarget(target, tarnwell::WM_FRAME_CLIP, self, static_cast<LPARAM>(request))) return;
     // A sent message that times out before the target takes it is dropped;
@@ -111,14 +121,21 @@ bool postSystemCommand(HWND target, UINT command)
     return PostMessageA(target, WM_SYSCOMMAND, command, 0) != 0;
 }
 
-HICON targetIcon(HWND target, WPARAM kind)
+HICON targetIcon(HWND target, WPARAM kind, bool* answered)
 {
     DWORD_PTR answer = 0;
+    if (answered) *answered = false;
     // The short wait says nothing about the window: one busy for a moment is
     // not marked silent for it, or its next close would be dropped.
     if (isSilent(target)) return nullptr;
-    SendMessageTimeoutW(target, WM_GETICON, kind, 0, kWaitFlags, kIconWaitMs, &answer);
-    return reinterpret_cast<HICON>(answer);
+    SetLastError(ERROR_SUCCESS);
+    // A window without the icon may come back as a failed call that sets no
+    // error (Wine answers so); only a call that ran out of time, or found the
+    // window gone or hung, went unanswered.
+    const bool taken = SendMessageTimeoutW(target, WM_GETICON, kind, 0, kWaitFlags, kIconWaitMs, &answer) != 0 ||
+                       GetLastError() == ERROR_SUCCESS;
+    if (answered) *answered = taken;
+    return taken ? reinterpret_cast<HICON>(answer) : nullptr;
 }
 
 bool windowProgramPath(HWND window, HINSTANCE module, wchar_t* buffer, DWORD capacity)

@@ -20,31 +20,35 @@ void FireGlass::refreshGlass(int index)
 {
     if (refreshBusy) return;
     if (!IsWindow(target)) return;
-    refreshBusy = true;
-    HWND desktop = GetDesktopWindow();
-    HDC screen = GetDC(desktop);
-
-    placeTitlePanel();
-    const int w = titlePanel->Width(), h = titlePanel->Height();
+    // Cleared on every way out: a bitmap, context or font that cannot be made
+    // raises, and a flag left set would stop every frame's glass for good.
+    struct Busy {
+        Busy() { refreshBusy = true; }
+        ~Busy() { refreshBusy = false; }
+    } busy;
     TBitmap& bitmap = *capture[index];
-    if (bitmap.Width() != w) bitmap.SetWidth(w);
-    if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
-    captureLevel = 2;
+    {
+        WindowDC screen(GetDesktopWindow());
 
-    // What lies behind the title area, without CAPTUREBLT: the frame's own
-    // layered windows stay out of the copy. Rows 0 to h in one copy: the same
-    // pixels as h + 1 copies of one row each, at a fraction of the cost where
-    // every copy from the screen is a round trip to the display server.
-    const int left = titlePanel->Left(), top = titlePanel->Top();
-    HDC dc = bitmap.Canvas().Handle();
-    BitBlt(dc, 0, 0, w, h + 1, screen, left, top, SRCCOPY);
+        placeTitlePanel();
+        const int w = titlePanel->Width(), h = titlePanel->Height();
+        if (bitmap.Width() != w) bitmap.SetWidth(w);
+        if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
+        captureLevel = 2;
 
-    drawGlowTitle(bitmap, 35, 4, w, h);
-    ReleaseDC(desktop, screen);
+        // What lies behind the title area, without CAPTUREBLT: the frame's own
+        // layered windows stay out of the copy. Rows 0 to h in one copy: the same
+        // pixels as h + 1 copies of one row each, at a fraction of the cost where
+        // every copy from the screen is a round trip to the display server.
+        const int left = titlePanel->Left(), top = titlePanel->Top();
+        HDC dc = bitmap.Canvas().Handle();
+        BitBlt(dc, 0, 0, w, h + 1, screen.get(), left, top, SRCCOPY);
+
+        drawGlowTitle(bitmap, 35, 4, w, h);
+    }
 
     titlePanel->zbmp = &bitmap;
     titlePanel->Paint();
-    refreshBusy = false;
 }
 
 void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int height)

@@ -37,6 +37,11 @@ public:
     void unclipAll();
     void destroyAllFrames();
     static bool windowImagePath(HWND window, wchar_t* buffer, DWORD capacity);
+    // Deletes the manager (only its own record, as delete does) at once when no
+    // walk holds its list, otherwise when the last hold ends: the shutdown can
+    // run inside a walk, from a message box shown there. The caller lets go of
+    // the pointer first.
+    static void dispose(QuorvaneWM* manager);
 
     int32_t frameCount = 0;
     FrameNode* frames = nullptr;
@@ -56,6 +61,7 @@ private:
     vcl::TWinControl* form_;
     wchar_t* pathBuffer_ = nullptr;
     bool switchingOff_ = false;  // set by unclipAll and destroyAllFrames: no new frames
+    bool disposed_ = false;      // dispose was called while a walk held the list
     // Windows whose frame failed to build while they were shown: not tried
     // again until they have been seen hidden (or are gone). One show reports
     // "shown" twice, and the second try would only raise the same error again.

@@ -26,6 +26,14 @@ bool gone(HWND window)
 {
     return !IsWindow(window) || !IsWindowVisible(window);
 }
+
+void hideFrame(FireGlass* glass)
+{
+    MyAeroPanel* panels[] = {glass->edgePanel[0], glass->edgePanel[1], glass->edgePanel[2],
+                             glass->edgePanel[3], glass->titlePanel,   glass->buttonPanel};
+    for (MyAeroPanel* p : panels)
+        if (p && p->HandleAllocated()) ShowWindow(p->Handle(), SW_HIDE);
+}
 }  // namespace
 
 int frameHolds = 0;
@@ -37,10 +45,27 @@ QuorvaneWM::WalkGuard::WalkGuard(QuorvaneWM& m) : manager(m)
 
 QuorvaneWM::WalkGuard::~WalkGuard()
 {
-    if (--frameHolds == 0) manager.sweep();
+    if (--frameHolds != 0) return;
+    manager.sweep();
+    // Let go of while this walk held it: this was its last use.
+    if (manager.disposed_) delete &manager;
 }
 
-QuorvaneWM::QuorvaneWM(vcl::TWinControl* form) : form_(form), pathBuffer_(new wchar_t[kPathCapacity]) {}
+QuorvaneWM::QuorvaneWM(vcl::TWinControl* form) : form_(form), pathBuffer_(new wchar_t[kPathCapacity])
+{
+    glass::stopClipping(false);
+}
+
+void QuorvaneWM::dispose(QuorvaneWM* manager)
+{
+    if (!manager) return;
+    if (frameHolds == 0) {
+        delete manager;
+        return;
+    }
+    // The walks that hold it still read its list; the outermost one deletes it.
+    manager->disposed_ = true;
+}
 
 QuorvaneWM::~QuorvaneWM()
 {
@@ -62,6 +87,9 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
     struct Clear {
         ~Clear() { eventBusy = false; }
     } clearOnEveryWayOut;
+    // Held for the whole event, so that a manager disposed of meanwhile (by a
+    // shutdown run from a box shown inside it) outlives the event.
+    WalkGuard hold(*this);
 
     if (!HasCaption(static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE))) || !IsWindowVisible(window) ||
         !IsWindow(window)) {
@@ -179,6 +207,9 @@ void QuorvaneWM::sweep()
             if (n->prev) n->prev->next = n->next;
             else frames = n->next;
             if (n->next) n->next->prev = n->prev;
+            // Hidden and shown again while the list was held: a newer frame
+            // has cut the caption since, and this one must not give it back.
+            if (findFrame(n->glass->target)) n->glass->target = nullptr;
             delete n->glass;
             delete n;
             again = true;
@@ -197,16 +228,15 @@ void QuorvaneWM::pruneFrames()
 
 void QuorvaneWM::updateFrames(HWND window, bool full)
 {
-    {
-        WalkGuard walk(*this);
-        pruneFrames();
-        for (FrameNode* n = frames; n; n = n->next) {
-            if (n->doomed) continue;
-            readTitle(n->glass);
-            if (n->glass->target == window)
-                for (int e = 0; e < 4 && !n->doomed; ++e) n->glass->paintEdge(e, full);
-        }
+    WalkGuard walk(*this);
+    pruneFrames();
+    for (FrameNode* n = frames; n; n = n->next) {
+        if (n->doomed) continue;
+        readTitle(n->glass);
+        if (n->glass->target == window)
+            for (int e = 0; e < 4 && !n->doomed; ++e) n->glass->paintEdge(e, full);
     }
+    // Within the walk: its end may delete a manager disposed of meanwhile.
     form_->SetCaption(L"Vellumar : Windows " + std::to_wstring(frameCount));
 }
 
@@ -229,6 +259,10 @@ void QuorvaneWM::refreshAll()
 void QuorvaneWM::unclipAll()
 {
     switchingOff_ = true;
+    // From here on no request to cut a caption leaves the program: a report
+    // handled while a request below waits would otherwise repaint a frame,
+    // cut its window again, and leave it cut once the hook is gone.
+    glass::stopClipping(true);
     WalkGuard walk(*this);
     for (FrameNode* n = frames; n; n = n->next)
         if (!n->doomed) glass::sendClip(n->glass->target, UNCLIP_CAPTION);
@@ -237,11 +271,13 @@ void QuorvaneWM::unclipAll()
 void QuorvaneWM::destroyAllFrames()
 {
     switchingOff_ = true;
-    {
-        WalkGuard walk(*this);
-        for (FrameNode* n = frames; n; n = n->next)
-            if (!n->doomed) removeNode(n);
-    }
+    WalkGuard walk(*this);
+    for (FrameNode* n = frames; n; n = n->next)
+        if (!n->doomed) removeNode(n);
+    // An outer walk holds the frames (the shutdown runs inside it): they are
+    // destroyed when it ends, and leave the screen now.
+    if (frameHolds > 1)
+        for (FrameNode* n = frames; n; n = n->next) hideFrame(n->glass);
     frameCount = 0;
     delete[] pathBuffer_;
     pathBuffer_ = nullptr;

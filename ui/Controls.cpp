@@ -427,7 +427,10 @@ void TApplication::ShowException(const std::exception& e)
         std::string s = e.what();
         text.assign(s.begin(), s.end());
     }
-    MessageBoxW(nullptr, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+    // Task-modal: while it is up, none of the program's own windows takes
+    // input. A click on them meanwhile would run a handler (the start, the
+    // shutdown) in the middle of the work that raised the error.
+    MessageBoxW(nullptr, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 void TApplication::Terminate()

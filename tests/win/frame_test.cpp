@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -369,5 +370,251 @@ TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave n
         CHECK(gdiObjects() == gdi);
         CHECK(userObjects() == user);
         CHECK(owner.ComponentCount() == components);
+    }
+}
+
+namespace {
+// Takes every GDI handle the process can still get, so that the next creation
+// of a bitmap, context or font fails; gives them back when it goes.
+struct GdiExhausted {
+    std::vector<HRGN> held;
+    GdiExhausted()
+    {
+        while (held.size() < 1000000) {
+            HRGN r = CreateRectRgn(0, 0, 1, 1);
+            if (!r) break;
+            held.push_back(r);
+        }
+    }
+    void giveBack(size_t n)
+    {
+        for (; n > 0 && !held.empty(); --n) {
+            DeleteObject(held.back());
+            held.pop_back();
+        }
+    }
+    ~GdiExhausted() { giveBack(held.size()); }
+};
+}  // namespace
+
+TEST_CASE("a refresh or a direct paint whose objects cannot be made leaves nothing set, bound or held")
+{
+    Framed f;
+    f.glass->refreshGlass(0);
+    const DWORD gdi = gdiObjects();
+
+    SUBCASE("the title glass")
+    {
+        f.glass->capture[0]->SetSize(1, 1);  // the next refresh must make a new bitmap
+        f.glass->captureLevel = 0;
+        bool raised = false;
+        {
+            GdiExhausted full;
+            try {
+                f.glass->refreshGlass(0);
+            } catch (const vcl::Exception&) {
+                raised = true;
+            }
+        }
+        CHECK(raised);
+        CHECK_FALSE(refreshBusy);
+        f.glass->refreshGlass(0);  // and the glass refreshes again
+        CHECK(f.glass->captureLevel == 2);
+        CHECK(f.glass->capture[0]->Width() == f.glass->titlePanel->Width());
+        CHECK(gdiObjects() == gdi);
+    }
+    SUBCASE("the title panel drawn directly")
+    {
+        MyAeroPanel& panel = *f.glass->titlePanel;
+        vcl::TBitmap fresh;
+        fresh.SetSize(8, 8);  // no context of its own yet: drawing it makes one
+        panel.zbmp = &fresh;
+        bool raised = false;
+        {
+            // The window's own context may need a handle too: one more is
+            // given back at each try until the drawing itself fails.
+            GdiExhausted full;
+            for (int tries = 0; tries < 4 && !raised; ++tries) {
+                full.giveBack(tries ? 1 : 0);
+                try {
+                    panel.Paint();
+                } catch (const vcl::Exception&) {
+                    raised = true;
+                }
+                CHECK(panel.Canvas().Handle() == nullptr);
+            }
+        }
+        CHECK(raised);
+        panel.zbmp = nullptr;
+    }
+}
+
+namespace icons {
+// A window in a thread of this process that counts the icon requests it gets
+// and answers them as told: the small icon with `small`, after `delayMs`.
+std::atomic<int> smallAsked{0}, bigAsked{0};
+std::atomic<DWORD> delayMs{0};
+HICON small = nullptr;
+HWND window = nullptr;
+
+LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_GETICON) {
+        ++(wp == ICON_SMALL ? smallAsked : bigAsked);
+        if (delayMs) Sleep(delayMs);
+        return wp == ICON_SMALL ? reinterpret_cast<LRESULT>(small) : 0;
+    }
+    return DefWindowProcW(h, m, wp, lp);
+}
+
+DWORD WINAPI run(void*)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"IconTarget";
+    RegisterClassW(&wc);
+    window = CreateWindowExW(0, L"IconTarget", L"icons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 250, 200, 400, 300,
+                             nullptr, nullptr, wc.hInstance, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return 0;
+}
+}  // namespace icons
+
+TEST_CASE("the icon is asked for until one is found, and not again of a window that let a request time out")
+{
+    HANDLE thread = CreateThread(nullptr, 0, icons::run, nullptr, 0, nullptr);
+    REQUIRE(waitFor([] { return icons::window != nullptr; }, 5000));
+    struct Row { const char* name; bool hasSmall; DWORD delayMs; int smallAsked; int bigAsked; };
+    // Three compositions of the top edge: the show and two repaints.
+    const Row rows[] = {
+        {"a window with a small icon is not asked for its large one", true, 0, 3, 0},
+        {"a window that answers too late is asked once", false, 400, 1, 0},
+    };
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        icons::small = row.hasSmall ? LoadIconW(nullptr, MAKEINTRESOURCEW(32512)) : nullptr;
+        icons::delayMs = row.delayMs;
+        icons::smallAsked = 0;
+        icons::bigAsked = 0;
+        Owner owner;
+        FireGlass* glass = new FireGlass(&owner);
+        glass->target = icons::window;
+        glass->showFrame();
+        glass->paintEdge(EdgeTop, true);
+        glass->paintEdge(EdgeTop, true);
+        // Whatever was asked has been answered once the window takes this.
+        SendMessageW(icons::window, WM_NULL, 0, 0);
+        CHECK(icons::smallAsked == row.smallAsked);
+        CHECK(icons::bigAsked == row.bigAsked);
+        icons::delayMs = 0;
+        delete glass;
+    }
+    PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
+    WaitForSingleObject(thread, 3000);
+    CloseHandle(thread);
+}
+
+TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque, the sprite frame of each state, one glow")
+{
+    Framed f;  // its title is still "QuorvaneWindowClass"
+    FireGlass& g = *f.glass;
+    g.paintEdge(EdgeTop, true);
+    vcl::TBitmap& c = *g.compose;
+    vcl::TBitmap& skin = *g.skin[EdgeTop];
+    const int w = c.Width(), n = w - 1;  // the surface is one column wider than the edge
+    const IntRect& startCap = g.skinSlices[EdgeTop][SliceStartCap];
+    const IntRect& tile = g.skinSlices[EdgeTop][SliceMiddleTile];
+    const IntRect& endCap = g.skinSlices[EdgeTop][SliceEndCap];
+    REQUIRE(n < rectWidth(tile));  // one tile, at 0
+    const int endCapAt = n - rectWidth(endCap);
+    auto at = [&](int x, int y) { return c.ScanLine(y)[x]; };
+    auto skinAt = [&](int x, int y) { return skin.ScanLine(y)[x]; };
+    auto alpha = [](uint32_t p) { return p >> 24; };
+
+    SUBCASE("the slices where nothing is drawn over them")
+    {
+        // What each place of the picture shows from the skin, where neither
+        // the icon (26..41, 16..31), the caption (from 52, 17) nor the buttons
+        // (w - 113 .. w - 17, 13..28) lie.
+        struct Area { const char* name; int left, top, right, bottom; const IntRect* slice; int sliceAt; };
+        const Area areas[] = {
+            {"start cap above the icon", 0, 0, rectWidth(startCap), 16, &startCap, 0},
+            {"tile above the caption", rectWidth(startCap), 0, endCapAt, 17, &tile, 0},
+            {"tile between icon and caption", 42, 0, 52, 40, &tile, 0},
+            {"end cap above the buttons", endCapAt, 0, n, 13, &endCap, endCapAt},
+            {"end cap below the buttons", endCapAt, 29, n, 40, &endCap, endCapAt},
+            {"end cap right of the buttons", w - 16, 0, n, 40, &endCap, endCapAt},
+        };
+        for (const Area& a : areas) {
+            const std::string name = a.name;
+            CAPTURE(name);
+            int wrong = 0;
+            for (int y = a.top; y < a.bottom; ++y)
+                for (int x = a.left; x < a.right; ++x)
+                    wrong += at(x, y) != skinAt(a.slice->left + x - a.sliceAt, a.slice->top + y);
+            CHECK(wrong == 0);
+        }
+    }
+    SUBCASE("caption and icon are opaque over the glass")
+    {
+        int opaqueText = 0, lessOpaque = 0;
+        for (int y = 17; y < 40; ++y)
+            for (int x = 52; x < endCapAt; ++x) {
+                opaqueText += at(x, y) == 0xFF000000u;
+                lessOpaque += alpha(at(x, y)) < alpha(skinAt(tile.left + x, y));
+            }
+        CHECK(opaqueText > 40);
+        CHECK(lessOpaque == 0);
+        int opaqueIcon = 0, glassUnder = 0;
+        for (int y = 16; y < 32; ++y)
+            for (int x = 26; x < 42; ++x) {
+                glassUnder += alpha(skinAt(x < 40 ? startCap.left + x : tile.left + x, y)) < 255;
+                opaqueIcon += alpha(at(x, y)) == 255;
+            }
+        REQUIRE(glassUnder > 100);  // the skin alone would leave most of the place translucent
+        CHECK(opaqueIcon > 100);
+    }
+    SUBCASE("each button shows the sprite frame of its state")
+    {
+        for (int32_t state = 0; state < 3; ++state) {
+            CAPTURE(state);
+            for (FireGlass::MyButton& b : g.buttons) b.state = state;
+            g.paintEdge(EdgeTop, true);
+            for (int i = 0; i < 3; ++i) {
+                CAPTURE(i);
+                const FireGlass::MyButton& b = g.buttons[i];
+                int wrong = 0;
+                for (int y = 0; y < b.height; ++y)
+                    for (int x = 0; x < b.width; ++x)
+                        wrong += at(w + b.offsetX + x, b.offsetY + y) != b.image->ScanLine(y)[state * b.width + x];
+                CHECK(wrong == 0);
+            }
+        }
+    }
+    SUBCASE("only the first hot button glows, and a pressed one not at all")
+    {
+        HWND glow = g.buttonPanel->Handle();
+        struct Row { int32_t states[3]; int glowing; };  // -1: no glow
+        const Row rows[] = {
+            {{2, 2, 2}, -1},
+            {{0, 1, 0}, ButtonMinimise},
+            {{1, 1, 0}, ButtonClose},
+            {{2, 0, 1}, ButtonMaximise},
+        };
+        for (const Row& row : rows) {
+            CAPTURE(row.glowing);
+            for (int i = 0; i < 3; ++i) g.buttons[i].state = row.states[i];
+            g.paintEdge(EdgeTop, true);
+            CHECK(IsWindowVisible(glow) == (row.glowing >= 0));
+            if (row.glowing < 0) continue;
+            const RECT top = rectOf(f.edge(EdgeTop));
+            const vcl::TBitmap& image = *g.overlay[row.glowing];
+            const Placement want = glowPlacement(kButtonSpecs[row.glowing], top.left, top.top, w, image.Width(),
+                                                 image.Height());
+            CHECK(rectText(rectOf(glow)) == rectText(rectOf(want)));
+        }
     }
 }

@@ -212,3 +212,44 @@ TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are ne
         killProcess(processOf(notepad));
     }
 }
+
+TEST_CASE("the start runs once, also when the button is pressed again while its error box is up")
+{
+    // A copy of the program without a hook library: the start shows an error
+    // box from inside the start sequence.
+    const std::wstring alone = workingFolder(L"tarnwell-start-once");
+    REQUIRE(CopyFileW((programFolder() + L"Tarnwell.exe").c_str(), (alone + L"\\Tarnwell.exe").c_str(), FALSE));
+    Program program(alone, alone + L"\\Tarnwell.exe");
+    REQUIRE(program.control != nullptr);
+    HWND button = FindWindowExW(program.control, nullptr, L"Button", nullptr);
+    REQUIRE(button != nullptr);
+    const std::vector<HWND> before = notepadWindows();
+    program.start();
+    HWND box = nullptr;
+    REQUIRE(waitFor([&] { return (box = program.errorBox()) != nullptr; }, 10000));
+    // The box is modal to the program's own windows.
+    CHECK_FALSE(IsWindowEnabled(program.control));
+
+    // A second press, then a mark behind it in the same queue: once the mark
+    // has been handled, so has the press, and any box it opened is up.
+    PostMessageW(button, BM_CLICK, 0, 0);
+    PostMessageW(button, BM_SETSTATE, TRUE, 0);
+    REQUIRE(waitFor(
+        [&] {
+            DWORD_PTR state = 0;
+            SendMessageTimeoutW(button, BM_GETSTATE, 0, 0, SMTO_NORMAL, 1000, &state);
+            return (state & BST_PUSHED) != 0;
+        },
+        10000));
+    size_t boxes = 0;
+    for (HWND w : wintest::topLevelWindows("#32770", program.process.id())) boxes += IsWindowVisible(w) ? 1 : 0;
+    CHECK(boxes == 1);
+
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND notepad = newNotepad(before);
+    REQUIRE(notepad != nullptr);
+    CHECK(IsWindowEnabled(program.control));
+    CHECK_FALSE(IsWindowEnabled(button));
+    CHECK(program.errorBox() == nullptr);
+    killProcess(processOf(notepad));
+}

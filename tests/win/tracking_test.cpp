@@ -3,11 +3,13 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "glass/FireGlass.h"
+#include "glass/FrameHold.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
@@ -20,12 +22,19 @@ namespace {
 
 // Stands in for the control window: owner of the frames' panels, and the
 // receiver of window events, which it hands to its manager.
+// WM_APP + 20 sent to it runs onRequest, as a click on a button of the
+// program would run its handler.
 struct Owner : HiddenOwner {
     QuorvaneWM* manager = nullptr;
+    std::function<void()> onRequest;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override
     {
         if (msg == WM_FRAME_EVENT) {
             if (manager) manager->handleWindowEvent(reinterpret_cast<HWND>(wp), static_cast<int32_t>(lp));
+            return 0;
+        }
+        if (msg == WM_APP + 20) {
+            if (onRequest) onRequest();
             return 0;
         }
         return vcl::TCustomControl::WndProc(msg, wp, lp);
@@ -142,9 +151,28 @@ HWND window = nullptr;
 HWND watchedEdge = nullptr;  // a window of the frame being pruned
 int reports = 0;
 int edgeAliveAfterFirstPrune = -1;
+// Other things the window can do when a clip request reaches it: report code
+// `reportOnUnclip` about itself after resizing itself when its caption is
+// given back, or ask the control window (WM_APP + 20) to run its request.
+int32_t reportOnUnclip = 0;
+bool requestOnClip = false;
+std::vector<LPARAM> clips;  // every clip request, in order
 
 LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
 {
+    if (m == WM_FRAME_CLIP) clips.push_back(lp);
+    if (m == WM_FRAME_CLIP && lp == UNCLIP_CAPTION && reportOnUnclip) {
+        const int32_t code = reportOnUnclip;
+        reportOnUnclip = 0;
+        RECT r;
+        GetWindowRect(h, &r);
+        SetWindowPos(h, nullptr, 0, 0, r.right - r.left + 30, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), code);
+    }
+    if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && requestOnClip) {
+        requestOnClip = false;
+        SendMessageW(control, WM_APP + 20, 0, 0);
+    }
     if (m == WM_FRAME_CLIP && active) {
         ShowWindow(h, SW_HIDE);
         ++reports;
@@ -189,11 +217,12 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
              refreshCount = 4;
              m.refreshAll();
          }},
-        {"unclipAll", [](QuorvaneWM& m, HWND) { m.unclipAll(); }},
         {"updateFrames", [](QuorvaneWM& m, HWND w) {
              SetWindowPos(w, nullptr, 0, 0, 440, 330, SWP_NOMOVE | SWP_NOZORDER);
              m.updateFrames(w, true);
          }},
+        // Last: from here on the manager cuts no caption.
+        {"unclipAll", [](QuorvaneWM& m, HWND) { m.unclipAll(); }},
     };
     for (const Walk& walk : walks) {
         std::string name = walk.name;
@@ -235,5 +264,186 @@ TEST_CASE("once captions are being given back, no window is cut or framed again"
     manager.handleWindowEvent(shownLate.hwnd, EVENT_SHOWN);
     CHECK_FALSE(manager.hasFrame(shownLate.hwnd));
     CHECK(SendMessageA(shownLate.hwnd, WM_APP + 7, 0, 0) == 0);  // no clip request reached it
+    manager.destroyAllFrames();
+}
+
+namespace {
+// The nested target's thread, for one test.
+struct NestedTarget {
+    HANDLE thread = nullptr;
+    explicit NestedTarget(HWND control)
+    {
+        nested::control = control;
+        nested::window = nullptr;
+        nested::clips.clear();
+        thread = CreateThread(nullptr, 0, nested::run, nullptr, 0, nullptr);
+        REQUIRE(waitFor([] { return nested::window != nullptr; }, 5000));
+    }
+    ~NestedTarget()
+    {
+        nested::reportOnUnclip = 0;
+        nested::requestOnClip = false;
+        PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
+        WaitForSingleObject(thread, 3000);
+        CloseHandle(thread);
+    }
+};
+}  // namespace
+
+TEST_CASE("once captions are being given back, a report arriving meanwhile cuts none again")
+{
+    // The window grows while its caption is given back and reports that at
+    // once: the report reaches the manager while unclipAll waits on it.
+    struct Row { const char* name; int32_t code; };
+    const Row rows[] = {{"position change", EVENT_POSCHANGED}, {"caption change", EVENT_SETTEXT}};
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        Owner owner;
+        QuorvaneWM manager(&owner);
+        owner.manager = &manager;
+        NestedTarget target(owner.Handle());
+        REQUIRE(manager.addFrame(nested::window));
+        REQUIRE(nested::clips == std::vector<LPARAM>{CLIP_CAPTION});
+        nested::reportOnUnclip = row.code;
+        manager.unclipAll();
+        CHECK(nested::reportOnUnclip == 0);  // the report was made
+        CHECK(nested::clips == std::vector<LPARAM>{CLIP_CAPTION, UNCLIP_CAPTION});
+        owner.manager = nullptr;
+        manager.destroyAllFrames();
+    }
+}
+
+TEST_CASE("a window hidden and shown again while the list is held keeps the newer frame's cut")
+{
+    Owner owner;
+    QuorvaneWM manager(&owner);
+    Program p(L"notepad.exe", L"again");
+    manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+    REQUIRE(manager.hasFrame(p.hwnd));
+    HWND oldEdge = manager.findFrame(p.hwnd)->edgePanel[0]->Handle();
+    {
+        FrameHold hold;  // as a walk of the list, or a frame's own mouse handler, holds it
+        ShowWindow(p.hwnd, SW_HIDE);
+        manager.handleWindowEvent(p.hwnd, EVENT_HIDDEN);
+        CHECK_FALSE(manager.hasFrame(p.hwnd));
+        ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
+        manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+        REQUIRE(manager.hasFrame(p.hwnd));
+        CHECK(IsWindow(oldEdge));  // marked only
+    }
+    manager.pruneFrames();  // the first walk after the hold destroys the old frame
+    CHECK_FALSE(IsWindow(oldEdge));
+    CHECK(listed(manager) == std::vector<HWND>{p.hwnd});
+    CHECK(SendMessageA(p.hwnd, WM_APP + 9, 0, 0) == CLIP_CAPTION);
+    manager.destroyAllFrames();
+}
+
+TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the manager goes when the walk ends")
+{
+    // The shutdown's steps, run from inside the title pass: the newest frame's
+    // clip request reaches a window that asks the control window for them, as
+    // a click handled in an error box's loop inside the walk would.
+    Owner owner;
+    QuorvaneWM* manager = new QuorvaneWM(&owner);
+    owner.manager = manager;
+    NestedTarget target(owner.Handle());
+    Program other(L"notepad.exe", L"other");
+    REQUIRE(manager->addFrame(other.hwnd));
+    REQUIRE(manager->addFrame(nested::window));
+    std::vector<HWND> frameWindows;
+    for (FrameNode* n = manager->frames; n; n = n->next)
+        for (int e = 0; e < 4; ++e) frameWindows.push_back(n->glass->edgePanel[e]->Handle());
+    int visibleAfterShutdown = -1;
+    owner.onRequest = [&] {
+        QuorvaneWM* m = owner.manager;
+        m->unclipAll();
+        m->destroyAllFrames();
+        owner.manager = nullptr;
+        QuorvaneWM::dispose(m);
+        visibleAfterShutdown = 0;
+        for (HWND w : frameWindows) visibleAfterShutdown += IsWindowVisible(w) ? 1 : 0;
+    };
+    nested::requestOnClip = true;
+    SetWindowPos(nested::window, nullptr, 0, 0, 430, 310, SWP_NOMOVE | SWP_NOZORDER);  // the repaint will clip
+    refreshCount = 4;
+    manager->refreshAll();  // the manager may be gone after this
+    CHECK_FALSE(nested::requestOnClip);
+    CHECK(visibleAfterShutdown == 0);
+    for (HWND w : frameWindows) CHECK_FALSE(IsWindow(w));
+    CHECK_FALSE(refreshBusy);
+    CHECK_FALSE(eventBusy);
+}
+
+namespace {
+// The system's Notepad with its Find dialog open.
+struct NotepadFind {
+    ChildProcess process;
+    HWND main = nullptr, find = nullptr;
+    NotepadFind()
+    {
+        wchar_t folder[MAX_PATH];
+        const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+        process = ChildProcess(L"\"" + std::wstring(folder, n) + L"\\notepad.exe\"");
+        REQUIRE(process.started());
+        REQUIRE(waitFor([&] { return (main = findTopLevel("Notepad", process.id())) && IsWindowVisible(main); },
+                        20000));
+        PostMessageW(main, WM_COMMAND, 0x120, 0);  // the Find command of the Notepad under test
+        REQUIRE(waitFor(
+            [&] {
+                for (HWND w : topLevelWindows("#32770", process.id()))
+                    if (IsWindowVisible(w)) find = w;
+                return find != nullptr;
+            },
+            20000));
+    }
+};
+
+// The pixels of the icon's place on a frame's top edge, freshly composed.
+std::vector<uint32_t> iconPlace(FireGlass& glass)
+{
+    glass.paintEdge(EdgeTop, true);
+    std::vector<uint32_t> pixels;
+    for (int y = 16; y < 32; ++y) {
+        const uint32_t* row = glass.compose->ScanLine(y);
+        pixels.insert(pixels.end(), row + 26, row + 42);
+    }
+    return pixels;
+}
+}  // namespace
+
+TEST_CASE("Notepad's Find dialog is decorated by its root owner's program and, having no icon, shows the default one")
+{
+    Owner owner;
+    QuorvaneWM manager(&owner);
+    NotepadFind notepad;
+    // Its own window and module are the dialog library's; its root owner is
+    // Notepad's main window, and that decides.
+    REQUIRE(GetAncestor(notepad.find, GA_ROOTOWNER) == notepad.main);
+    REQUIRE((GetWindowLongW(notepad.find, GWL_STYLE) & WS_CAPTION) == WS_CAPTION);
+    manager.handleWindowEvent(notepad.find, EVENT_SHOWN);
+    REQUIRE(manager.hasFrame(notepad.find));
+
+    // The same picture as on the frame of a window whose program file has no
+    // icon either: the system's default, not Notepad's program icon.
+    Program plain(L"plain.exe", L"plain");
+    REQUIRE(manager.addFrame(plain.hwnd));
+    CHECK(iconPlace(*manager.findFrame(notepad.find)) == iconPlace(*manager.findFrame(plain.hwnd)));
+    manager.destroyAllFrames();
+}
+
+TEST_CASE("a shown report made before the window is visible only prunes; a later one decorates it")
+{
+    Owner owner;
+    QuorvaneWM manager(&owner);
+    Program p(L"notepad.exe", L"late hidden");
+    REQUIRE_FALSE(IsWindowVisible(p.hwnd));
+    manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+    CHECK_FALSE(manager.hasFrame(p.hwnd));
+    CHECK(SendMessageA(p.hwnd, WM_APP + 7, 0, 0) == 0);  // its caption was not cut
+    ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
+    manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+    CHECK(manager.hasFrame(p.hwnd));
+    CHECK(SendMessageA(p.hwnd, WM_APP + 9, 0, 0) == CLIP_CAPTION);
     manager.destroyAllFrames();
 }

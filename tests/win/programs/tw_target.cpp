@@ -4,7 +4,8 @@
 //   hidden  creates it without showing it
 // Its client area is a flat green, RGB(20, 180, 60). It counts the clip requests
 // that reach its window procedure; WM_APP + 7 answers with the count, WM_APP + 8
-// with the size (lParam) of the last WM_SIZE its window procedure handled.
+// with the size (lParam) of the last WM_SIZE its window procedure handled,
+// WM_APP + 9 with the request (lParam) of the last clip request (0 before any).
 #include <windows.h>
 
 #include <cstring>
@@ -13,11 +14,16 @@
 
 static LRESULT clipRequests = 0;
 static LRESULT lastSize = 0;
+static LRESULT lastClip = 0;
 
 static LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == tarnwell::WM_FRAME_CLIP) ++clipRequests;
+    if (msg == tarnwell::WM_FRAME_CLIP) {
+        ++clipRequests;
+        lastClip = lp;
+    }
     if (msg == WM_APP + 7) return clipRequests;
+    if (msg == WM_APP + 9) return lastClip;
     if (msg == WM_APP + 8) return lastSize;
     if (msg == WM_SIZE) lastSize = lp;
     if (msg == WM_DESTROY) {
