@@ -155,6 +155,12 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
             if (shownAgain == 2) break;
             ShowWindow(notepad, SW_HIDE);
             CHECK(waitFor([&] { return next.visibleFrameWindows() == 0; }, 10000));
+            // Shown again once the program has taken the old frame down: a
+            // report that reaches the manager while it still does (it waits
+            // on Notepad's repaint last) is dropped, as every event is that
+            // arrives while the manager is busy.
+            CHECK(waitFor([&] { return next.frameWindows().empty(); }, 10000));
+            WaitForInputIdle(next.process.handle(), 10000);
             ShowWindow(notepad, SW_SHOWNOACTIVATE);
             CHECK_MESSAGE(next.framed(notepad, 10000), next.whyNotFramed(notepad));
         }
