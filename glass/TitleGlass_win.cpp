@@ -39,11 +39,36 @@ void FireGlass::refreshGlass(int index)
     HDC dc = bitmap.Canvas().Handle();
     BitBlt(dc, 0, 0, w, h + 1, screen, left, top, SRCCOPY);
 
+    // Rows 0 to h lie one after another in the bitmap (null when it is empty).
+    uint32_t* rows = bitmap.ScanLine(0);
+    GlassMemo& memo = lastPass[index];
+    RECT shownAt;
+    GetWindowRect(titlePanel->Handle(), &shownAt);
+    if (rows && memo.sameInput(rows, w, h + 1, title, renderMode)) {
+        // The glow and the blurs would make the glass the panel shows already.
+        memo.restoreGlass(rows);
+        ReleaseDC(desktop, screen);
+        ++glassKept;
+        titlePanel->zbmp = &bitmap;
+        // A panel moved since its last paint is painted where it now stands.
+        if (!EqualRect(&shownAt, &glassShownAt_)) {
+            titlePanel->Paint();
+            glassShownAt_ = shownAt;
+        }
+        refreshBusy = false;
+        return;
+    }
+    if (rows) memo.keepInput(rows, w, h + 1, title, renderMode);
+    else memo.forget();
+
     drawGlowTitle(bitmap, 35, 4, w, h);
     ReleaseDC(desktop, screen);
 
     titlePanel->zbmp = &bitmap;
     titlePanel->Paint();
+    glassShownAt_ = shownAt;
+    if (rows) memo.keepGlass(bitmap.ScanLine(0));
+    ++glassMade;
     refreshBusy = false;
 }
 
