@@ -25,7 +25,11 @@ void FireGlass::refreshGlass(int index)
     HDC screen = GetDC(desktop);
 
     placeTitlePanel();
-    const int w = titlePanel->Width(), h = titlePanel->Height();
+    // Where the panel now stands on the screen, read once: each of Left, Top,
+    // Width and Height would ask the window manager again.
+    RECT shownAt{0, 0, 0, 0};
+    GetWindowRect(titlePanel->Handle(), &shownAt);
+    const int w = shownAt.right - shownAt.left, h = shownAt.bottom - shownAt.top;
     TBitmap& bitmap = *capture[index];
     if (bitmap.Width() != w) bitmap.SetWidth(w);
     if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
@@ -35,15 +39,12 @@ void FireGlass::refreshGlass(int index)
     // layered windows stay out of the copy. Rows 0 to h in one copy: the same
     // pixels as h + 1 copies of one row each, at a fraction of the cost where
     // every copy from the screen is a round trip to the display server.
-    const int left = titlePanel->Left(), top = titlePanel->Top();
     HDC dc = bitmap.Canvas().Handle();
-    BitBlt(dc, 0, 0, w, h + 1, screen, left, top, SRCCOPY);
+    BitBlt(dc, 0, 0, w, h + 1, screen, shownAt.left, shownAt.top, SRCCOPY);
 
     // Rows 0 to h lie one after another in the bitmap (null when it is empty).
     uint32_t* rows = bitmap.ScanLine(0);
     GlassMemo& memo = lastPass[index];
-    RECT shownAt;
-    GetWindowRect(titlePanel->Handle(), &shownAt);
     if (rows && memo.sameInput(rows, w, h + 1, title, renderMode)) {
         // The glow and the blurs would make the glass the panel shows already.
         memo.restoreGlass(rows);

@@ -4,7 +4,7 @@
 // process (so that the events a refresh causes are handled as in the program).
 //
 //   refresh_bench [--frames=1,5,10] [--shares=1,5,10,20] [--runs=5] [--passes=20]
-//                 [--seconds=5] [--width=640] [--no-hook] [--settle=4]
+//                 [--seconds=5] [--width=640] [--no-hook] [--settle=20]
 //
 // For each frame count, counts rising (frames are only added):
 // - per frame and refresh pass, in Realtime Mode (two blurs), the steps of
@@ -424,6 +424,38 @@ Share shareOver(double seconds, Scenario scenario, bool inFull)
                  moveUs.empty() ? 0 : median(moveUs) / 1000};
 }
 
+// What the newest frame's refreshes copy, pass after pass, with nothing else
+// happening: how many different copies among the last half of the passes, and
+// after how many passes the last copy had been seen before (0: not seen).
+std::string copiesOverPasses(int passes)
+{
+    FireGlass& g = *manager->frames->glass;
+    std::vector<uint64_t> seen;
+    vcl::TBitmap copy;
+    for (int p = 0; p < passes; ++p) {
+        manager->refreshAll();
+        runFor(50e3);
+        const int w = g.titlePanel->Width(), h = g.titlePanel->Height();
+        copy.SetSize(w, h + 1);
+        ScreenContext screen;
+        BitBlt(copy.Canvas().Handle(), 0, 0, w, h + 1, screen.dc, g.titlePanel->Left(), g.titlePanel->Top(), SRCCOPY);
+        seen.push_back(hash64(copy.ScanLine(0), static_cast<size_t>(w) * (h + 1)));
+    }
+    std::vector<uint64_t> late(seen.begin() + passes / 2, seen.end());
+    std::sort(late.begin(), late.end());
+    const size_t distinct = static_cast<size_t>(std::unique(late.begin(), late.end()) - late.begin());
+    int period = 0;
+    for (int p = passes - 2; p >= 0; --p)
+        if (seen[p] == seen.back()) {
+            period = passes - 1 - p;
+            break;
+        }
+    char out[96];
+    std::snprintf(out, sizeof out, "%zu different among the last %d; last seen %d passes before", distinct,
+                  passes - passes / 2, period);
+    return out;
+}
+
 // Whether the glass settles: from now on, the part of the refreshes that kept
 // their glass, second by second.
 std::string settling(int seconds, bool hidden)
@@ -485,7 +517,7 @@ int main(int argc, char** argv)
     const int seconds = std::max(1, intOption(argc, argv, "seconds", 5));
     const int width = std::max(100, intOption(argc, argv, "width", 640));
     const bool withHook = !flag(argc, argv, "no-hook");
-    const int settleSeconds = std::max(1, intOption(argc, argv, "settle", 4));
+    const int settleSeconds = std::max(1, intOption(argc, argv, "settle", 20));
 
     int most = 0;
     for (int n : frameCounts) most = std::max(most, n);
@@ -586,6 +618,7 @@ int main(int argc, char** argv)
             // Frames just added: the first refreshes are made anew in any case.
             settleRows.push_back(std::to_string(n) + " | as shown | " + settling(settleSeconds, false));
             settleRows.push_back(std::to_string(n) + " | windows hidden | " + settling(settleSeconds, true));
+            settleRows.push_back(std::to_string(n) + " | as shown, newest frame's copies | " + copiesOverPasses(200));
             dragged = targets[0].hwnd;
             for (int sc = 0; sc < ScenarioCount; ++sc) {
                 std::vector<double> shares[2], passesDone[2], kept[2], moves[2];
