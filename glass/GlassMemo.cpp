@@ -1,20 +1,13 @@
 #include "glass/GlassMemo.h"
 
 #include <algorithm>
-#include <cwchar>
+#include <cstring>
 
 namespace tarnwell {
 
 bool samePixels(const uint32_t* a, const uint32_t* b, size_t count)
 {
-    // Four words a step with one test: the copies differ rarely, and then
-    // usually in many places.
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4)
-        if (((a[i] ^ b[i]) | (a[i + 1] ^ b[i + 1]) | (a[i + 2] ^ b[i + 2]) | (a[i + 3] ^ b[i + 3])) != 0) return false;
-    for (; i < count; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return count == 0 || std::memcmp(a, b, count * sizeof(uint32_t)) == 0;
 }
 
 namespace {

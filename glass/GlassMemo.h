@@ -10,8 +10,8 @@
 
 namespace tarnwell {
 
-// Whether count pixels at a and at b are all equal. A word loop rather than
-// memcmp: the C library memcmp under Wine walks byte by byte.
+// Whether count pixels at a and at b are all equal: an exact comparison with
+// the last copy, which costs less than hashing the new one (docs/PERFORMANCE.md).
 bool samePixels(const uint32_t* a, const uint32_t* b, size_t count);
 
 class GlassMemo {

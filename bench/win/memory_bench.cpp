@@ -3,7 +3,9 @@
 // behind; with the program's own processor share at 1, 5 and 10 frames as it
 // runs for real (its governor free to change the mode).
 //
-//   memory_bench [--frames=10] [--cycles=100] [--seconds=5]
+//   memory_bench [--frames=10] [--cycles=100] [--seconds=5] [--wait=0]
+// --wait: seconds left to the program before each share is measured (under
+// Wine the glass takes a while to settle, see docs/PERFORMANCE.md).
 // While the share is measured the control window is held in front and its
 // mode label read off the screen every 110 ms.
 // Run from the folder of the programs.
@@ -75,8 +77,11 @@ int modeLabelWidth(HWND control)
 
 // The program's own share of one processor over the given time, and the
 // label widths read every 110 ms meanwhile ("width x count").
+int waitSeconds = 0;
+
 double shareOf(RealProgram& program, int seconds, std::string* labels = nullptr)
 {
+    Sleep(static_cast<DWORD>(waitSeconds) * 1000);
     // In front, so that no Notepad covers the label (one z-order change, before the span).
     if (labels) {
         SetWindowPos(program.control(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -105,6 +110,7 @@ int main(int argc, char** argv)
     const int most = std::max(2, intOption(argc, argv, "frames", 10));
     const int cycles = std::max(1, intOption(argc, argv, "cycles", 100));
     const int seconds = std::max(1, intOption(argc, argv, "seconds", 5));
+    waitSeconds = std::max(0, intOption(argc, argv, "wait", 0));
 
     RealProgram program;
     if (!program.start()) {

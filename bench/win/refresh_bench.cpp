@@ -4,7 +4,9 @@
 // process (so that the events a refresh causes are handled as in the program).
 //
 //   refresh_bench [--frames=1,5,10] [--shares=1,5,10,20] [--runs=5] [--passes=20]
-//                 [--seconds=5] [--width=640] [--no-hook] [--settle=20]
+//                 [--seconds=5] [--width=640] [--no-hook] [--settle=20] [--cases=0,1,2,3]
+// (--settle=0 leaves out the settling figures; --cases picks among still,
+// still with the frames hidden, drag and changing.)
 //
 // For each frame count, counts rising (frames are only added):
 // - per frame and refresh pass, in Realtime Mode (two blurs), the steps of
@@ -124,7 +126,7 @@ enum Phase {
 };
 const char* const kPhaseNames[PhaseCount] = {"place",     "check place", "screen DC", "copy rows",
                                              "copy 1 blt", "glow text",  "blur",      "blur, no yield",
-                                             "paint",     "compare, words", "compare, memcmp",
+                                             "paint",     "compare, word loop", "compare, memcmp",
                                              "64-bit hash", "refreshGlass", "refreshAll/N"};
 
 // Per frame, an equal copy of its capture rows 0 to h: what a comparison
@@ -248,7 +250,12 @@ void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
         const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h + 1);
         std::vector<uint32_t>& last = lastCopies[&g];
         if (last.size() != n) last.assign(rows, rows + n);  // outside the timing after the first call
-        if (phase == CompareWords) sink = sink + samePixels(rows, last.data(), n);
+        if (phase == CompareWords) {
+            // A plain loop over the words, stopping at the first difference.
+            size_t i = 0;
+            while (i < n && rows[i] == last[i]) ++i;
+            sink = sink + (i == n);
+        }
         else if (phase == CompareMemcmp) sink = sink + (std::memcmp(rows, last.data(), n * 4) == 0);
         else sink = sink + hash64(rows, n);
         break;
@@ -517,7 +524,8 @@ int main(int argc, char** argv)
     const int seconds = std::max(1, intOption(argc, argv, "seconds", 5));
     const int width = std::max(100, intOption(argc, argv, "width", 640));
     const bool withHook = !flag(argc, argv, "no-hook");
-    const int settleSeconds = std::max(1, intOption(argc, argv, "settle", 20));
+    const int settleSeconds = std::max(0, intOption(argc, argv, "settle", 20));
+    const std::vector<int> cases = listOption(argc, argv, "cases", "0,1,2,3");
 
     int most = 0;
     for (int n : frameCounts) most = std::max(most, n);
@@ -616,11 +624,14 @@ int main(int argc, char** argv)
         }
         if (among(shareCounts, n)) {
             // Frames just added: the first refreshes are made anew in any case.
-            settleRows.push_back(std::to_string(n) + " | as shown | " + settling(settleSeconds, false));
-            settleRows.push_back(std::to_string(n) + " | windows hidden | " + settling(settleSeconds, true));
-            settleRows.push_back(std::to_string(n) + " | as shown, newest frame's copies | " + copiesOverPasses(200));
+            if (settleSeconds > 0) {
+                settleRows.push_back(std::to_string(n) + " | as shown | " + settling(settleSeconds, false));
+                settleRows.push_back(std::to_string(n) + " | windows hidden | " + settling(settleSeconds, true));
+                settleRows.push_back(std::to_string(n) + " | as shown, newest frame's copies | " + copiesOverPasses(200));
+            }
             dragged = targets[0].hwnd;
-            for (int sc = 0; sc < ScenarioCount; ++sc) {
+            for (int sc : cases) {
+                if (sc < 0 || sc >= ScenarioCount) continue;
                 std::vector<double> shares[2], passesDone[2], kept[2], moves[2];
                 std::string each[2];
                 for (int r = 0; r < runs; ++r) {
