@@ -225,7 +225,8 @@ start_program() {
     "$WINE" Tarnwell.exe </dev/null >/dev/null 2>&1 &
     TW_PID=$!
     wait_until 15000 eval '[ -n "$(probe windows TZephlux)" ]' || fail "no control window within 15 s" || return 1
-    [ "$(probe start)" = ok ] || fail "the control window has no start button" || return 1
+    # The control window can be listed before its button exists (slow under emulation).
+    wait_until 15000 eval '[ "$(probe start)" = ok ]' || fail "the control window has no start button" || return 1
     find_new_notepad() {
         while read -r hwnd pid; do
             [ -n "$pid" ] || continue
