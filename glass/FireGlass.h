@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "glass/FrameGeometry.h"
+#include "glass/GlassMemo.h"
 #include "glass/MyAeroPanel.h"
 #include "ui/Graphics.h"
 
@@ -74,6 +75,11 @@ public:
     int32_t grabY = 0;
     bool dragging = false;
     wchar_t title[257] = {};
+    // Per capture bitmap, the last refresh's screen copy, caption, mode and
+    // glass: a refresh that copies the same finds its glass already made.
+    tarnwell::GlassMemo lastPass[4];
+    uint32_t glassMade = 0;  // refreshes that made the glass
+    uint32_t glassKept = 0;  // refreshes that found it already made
 
     // Capacity, in UTF-16 code units, of every copy of the caption into title.
     static constexpr int kTitleCapacity = 257;
@@ -100,6 +106,7 @@ private:
     vcl::UniqueIcon fileIcon_;   // the target's program-file icon, when its own cannot be read
     bool fileIconTried_ = false;
     bool iconQueryLate_ = false;  // the target let a request for its icon time out: not asked again
+    RECT glassShownAt_{0, 0, 0, 0};  // the title panel's rectangle when the glass was last painted
 };
 
 // Program-wide state shared by all frames.

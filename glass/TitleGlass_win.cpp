@@ -27,11 +27,18 @@ void FireGlass::refreshGlass(int index)
         ~Busy() { refreshBusy = false; }
     } busy;
     TBitmap& bitmap = *capture[index];
+    GlassMemo& memo = lastPass[index];
+    RECT shownAt{0, 0, 0, 0};
+    uint32_t* rows = nullptr;
+    bool kept = false;
     {
         WindowDC screen(GetDesktopWindow());
 
         placeTitlePanel();
-        const int w = titlePanel->Width(), h = titlePanel->Height();
+        // Where the panel now stands on the screen, read once: each of Left,
+        // Top, Width and Height would ask the window manager again.
+        GetWindowRect(titlePanel->Handle(), &shownAt);
+        const int w = shownAt.right - shownAt.left, h = shownAt.bottom - shownAt.top;
         if (bitmap.Width() != w) bitmap.SetWidth(w);
         if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
         captureLevel = 2;
@@ -40,15 +47,36 @@ void FireGlass::refreshGlass(int index)
         // layered windows stay out of the copy. Rows 0 to h in one copy: the same
         // pixels as h + 1 copies of one row each, at a fraction of the cost where
         // every copy from the screen is a round trip to the display server.
-        const int left = titlePanel->Left(), top = titlePanel->Top();
         HDC dc = bitmap.Canvas().Handle();
-        BitBlt(dc, 0, 0, w, h + 1, screen.get(), left, top, SRCCOPY);
+        BitBlt(dc, 0, 0, w, h + 1, screen.get(), shownAt.left, shownAt.top, SRCCOPY);
 
-        drawGlowTitle(bitmap, 35, 4, w, h);
+        // Rows 0 to h lie one after another in the bitmap (null when it is empty).
+        rows = bitmap.ScanLine(0);
+        if (rows && memo.sameInput(rows, w, h + 1, title, renderMode)) {
+            // The glow and the blurs would make the glass the panel shows already.
+            memo.restoreGlass(rows);
+            ++glassKept;
+            kept = true;
+        } else {
+            if (rows) memo.keepInput(rows, w, h + 1, title, renderMode);
+            else memo.forget();
+            drawGlowTitle(bitmap, 35, 4, w, h);
+        }
     }
 
     titlePanel->zbmp = &bitmap;
+    if (kept) {
+        // A panel moved since its last paint is painted where it now stands.
+        if (!EqualRect(&shownAt, &glassShownAt_)) {
+            titlePanel->Paint();
+            glassShownAt_ = shownAt;
+        }
+        return;
+    }
     titlePanel->Paint();
+    glassShownAt_ = shownAt;
+    if (rows) memo.keepGlass(bitmap.ScanLine(0));
+    ++glassMade;
 }
 
 void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int height)

@@ -243,6 +243,8 @@ void QuorvaneWM::updateFrames(HWND window, bool full)
 void QuorvaneWM::refreshAll()
 {
     ++refreshCount;
+    // The timer runs on with no frame left: then counting the call is all there is to do.
+    if (!frames) return;
     if (frameHolds == 0) sweep();
     WalkGuard walk(*this);
     for (FrameNode* n = frames; n; n = n->next) {

@@ -113,6 +113,7 @@ public:
     // As a click on the start button: the program handles it in its own time.
     void pressStart() { PostMessageW(button_, BM_CLICK, 0, 0); }
     DWORD pid() const { return process_.id(); }
+    HWND control() const { return control_; }
     HANDLE handle() const { return process_.handle(); }
     void stop() { process_.terminate(); }
     // Its processor time in 100 ns units, read from the host where Wine's own

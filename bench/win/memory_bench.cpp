@@ -3,12 +3,19 @@
 // behind; with the program's own processor share at 1, 5 and 10 frames as it
 // runs for real (its governor free to change the mode).
 //
-//   memory_bench [--frames=10] [--cycles=100] [--seconds=5]
+//   memory_bench [--frames=10] [--cycles=100] [--seconds=5] [--wait=0]
+// --wait: seconds left to the program before each share is measured (under
+// Wine the glass takes a while to settle, see docs/PERFORMANCE.md).
+// While the share is measured the control window is held in front and its
+// mode label read off the screen every 110 ms.
 // Run from the folder of the programs.
 //
 // Private bytes: PrivateUsage, or under Wine 8 (which leaves it 0) the equal
 // PagefileUsage. GDI objects: the process's GDI handle table. USER objects:
 // under Wine 8, which does not count them, the windows of the process.
+#include <map>
+#include <string>
+
 #include "bench/win/RealProgram.h"
 
 using namespace bench;
@@ -45,13 +52,55 @@ HWND openFramed(RealProgram& program, wintest::ChildProcess& process)
     return notepad;
 }
 
-// The program's own share of one processor over the given time.
-double shareOf(RealProgram& program, int seconds)
+// The mode label is drawn by the control window and has no window of its own:
+// its width is read off the screen, as the length of the cream run in its
+// second row ("Realtime Mode" is the wider of the two texts).
+int modeLabelWidth(HWND control)
 {
+    POINT p{40, 73};  // the label's top-left corner in the control window, one row down
+    ClientToScreen(control, &p);
+    constexpr int kSpan = 300;
+    const COLORREF cream = RGB(255, 251, 240);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP row = CreateCompatibleBitmap(screen, kSpan, 1);
+    HGDIOBJ old = SelectObject(mem, row);
+    BitBlt(mem, 0, 0, kSpan, 1, screen, p.x, p.y, SRCCOPY);
+    int run = 0;
+    while (run < kSpan && GetPixel(mem, run, 0) == cream) ++run;
+    SelectObject(mem, old);
+    DeleteObject(row);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return run;
+}
+
+// The program's own share of one processor over the given time, and the
+// label widths read every 110 ms meanwhile ("width x count").
+int waitSeconds = 0;
+
+double shareOf(RealProgram& program, int seconds, std::string* labels = nullptr)
+{
+    Sleep(static_cast<DWORD>(waitSeconds) * 1000);
+    // In front, so that no Notepad covers the label (one z-order change, before the span).
+    if (labels) {
+        SetWindowPos(program.control(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Sleep(1000);
+    }
+    std::map<int, int> widths;
     const int64_t cpu0 = program.processorTime();
     const double wall0 = nowUs();
-    Sleep(static_cast<DWORD>(seconds) * 1000);
-    return (static_cast<double>(program.processorTime() - cpu0) / 10.0) / (nowUs() - wall0);
+    const double end = wall0 + seconds * 1e6;
+    while (nowUs() < end) {
+        if (labels) ++widths[modeLabelWidth(program.control())];
+        Sleep(110);
+    }
+    const double share = (static_cast<double>(program.processorTime() - cpu0) / 10.0) / (nowUs() - wall0);
+    if (labels) {
+        for (const auto& [width, count] : widths) *labels += std::to_string(width) + " px x " + std::to_string(count) + "  ";
+        SetWindowPos(program.control(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return share;
 }
 
 }  // namespace
@@ -61,6 +110,7 @@ int main(int argc, char** argv)
     const int most = std::max(2, intOption(argc, argv, "frames", 10));
     const int cycles = std::max(1, intOption(argc, argv, "cycles", 100));
     const int seconds = std::max(1, intOption(argc, argv, "seconds", 5));
+    waitSeconds = std::max(0, intOption(argc, argv, "wait", 0));
 
     RealProgram program;
     if (!program.start()) {
@@ -69,6 +119,8 @@ int main(int argc, char** argv)
     }
     wintest::pump(1000);
     const Sample idle = sample(program);
+    line("== processor share of Tarnwell.exe over %d s before the start button (governor timer only)", seconds);
+    line("before | %.3f", shareOf(program, seconds));
     const std::vector<DWORD> before = notepadProcesses();
     program.pressStart();
     HWND first = nullptr;
@@ -90,8 +142,9 @@ int main(int argc, char** argv)
     print("before the start button", idle);
     std::vector<Sample> at(static_cast<size_t>(most) + 1);
     std::vector<double> share(static_cast<size_t>(most) + 1, -1);
+    std::vector<std::string> labels(static_cast<size_t>(most) + 1);
     at[1] = sample(program);
-    share[1] = shareOf(program, seconds);
+    share[1] = shareOf(program, seconds, &labels[1]);
     print("1 frame", at[1]);
 
     std::vector<wintest::ChildProcess> extra(static_cast<size_t>(most));
@@ -106,7 +159,7 @@ int main(int argc, char** argv)
         Sleep(1000);
         at[n] = sample(program);
         if (n == 5 || n == most) {
-            share[n] = shareOf(program, seconds);
+            share[n] = shareOf(program, seconds, &labels[n]);
             char what[32];
             std::snprintf(what, sizeof what, "%d frames", n);
             print(what, at[n]);
@@ -118,9 +171,9 @@ int main(int argc, char** argv)
          static_cast<double>(at[most].frameWindows - at[1].frameWindows) / (most - 1));
 
     line("== processor share of Tarnwell.exe over %d s, nothing else happening (governor threshold 0.09)", seconds);
-    line("frames | share");
+    line("frames | share | mode label widths read every 110 ms meanwhile");
     for (int n = 1; n <= most; ++n)
-        if (share[n] >= 0) line("%d | %.3f", n, share[n]);
+        if (share[n] >= 0) line("%d | %.3f | %s", n, share[n], labels[n].c_str());
 
     for (HWND w : extraWindows) closeNotepad(w);
     for (auto& p : extra) p.waitExit(5000);
@@ -156,7 +209,12 @@ int main(int argc, char** argv)
     line("growth cycle 10 -> %d | %.0f KB | %ld GDI | %ld USER | failures %d", cycles, last.privateKb - tenth.privateKb,
          last.gdi - tenth.gdi, last.user - tenth.user, failures);
 
+    // With every Notepad closed the refresh timer keeps running.
     closeNotepad(first);
+    firstTime([&] { return sample(program).frameWindows == 0; }, 10e6);
+    Sleep(1000);
+    line("== processor share of Tarnwell.exe over %d s with no frame left, the effect on", seconds);
+    line("0 | %.3f", shareOf(program, seconds));
     program.stop();
     return failures ? 1 : 0;
 }

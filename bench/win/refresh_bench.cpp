@@ -4,7 +4,9 @@
 // process (so that the events a refresh causes are handled as in the program).
 //
 //   refresh_bench [--frames=1,5,10] [--shares=1,5,10,20] [--runs=5] [--passes=20]
-//                 [--seconds=5] [--width=640] [--no-hook]
+//                 [--seconds=5] [--width=640] [--no-hook] [--settle=20] [--cases=0,1,2,3]
+// (--settle=0 leaves out the settling figures; --cases picks among still,
+// still with the frames hidden, drag and changing.)
 //
 // For each frame count, counts rising (frames are only added):
 // - per frame and refresh pass, in Realtime Mode (two blurs), the steps of
@@ -12,11 +14,26 @@
 //   ways, glow text, blur, paint), then refreshGlass itself and one refreshAll
 //   divided by the frame count: wall time (median of the calls) and processor
 //   time of the process (mean over the calls); medians of the runs;
+// - whether the glass settles: the part of the refreshes that find their glass
+//   already made (the same screen copy, caption and mode as the last), second
+//   by second from the moment the frames are up, for frames as they show and
+//   for frames whose windows are hidden (below);
 // - the process's own processor share (processor time over wall time) while a
-//   50 ms timer runs refreshAll and nothing else happens, the figure the
-//   governor compares with 0.09.
+//   50 ms timer runs refreshAll, the figure the governor compares with 0.09,
+//   in four cases: nothing happens ("still"); nothing happens and the frames'
+//   windows are hidden, so that no screen copy can see them ("still, hidden":
+//   under Wine a copy shows layered windows, on Windows it leaves them out);
+//   one framed window is moved every 40 ms, as a drag moves it ("drag", also
+//   timing each move until the frame is in place); a window across every title
+//   area changes its colour every 100 ms ("changing"). Each case with the
+//   refreshes as they are ("kept") and with every refresh made in full as
+//   before the glass was kept ("full": the frames' memory of their last
+//   refresh is dropped before every pass; the benchmark's switch, not the
+//   program's), the two taking turns.
 // Run from the folder of the programs (skins in LIB\, tw_target.exe beside).
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <memory>
 
 #include "bench/win/BenchSupport.h"
@@ -36,6 +53,16 @@ constexpr int32_t kRealtimeMode = 2;
 
 QuorvaneWM* manager = nullptr;
 bool passBusy = false;
+// Every refresh made in full, as before the glass was kept: each frame forgets
+// its last refresh before every pass.
+bool madeInFull = false;
+
+void forgetLastPasses()
+{
+    if (!manager) return;
+    for (FrameNode* n = manager->frames; n; n = n->next)
+        for (tarnwell::GlassMemo& m : n->glass->lastPass) m.forget();
+}
 // Counted while a share is measured: refresh passes run, reports handled and
 // the part of those about this process's own windows (the frame panels).
 long passesRun = 0, reportsHandled = 0, ownReports = 0;
@@ -49,6 +76,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         DWORD pid = 0;
         GetWindowThreadProcessId(reinterpret_cast<HWND>(wp), &pid);
         if (pid == GetCurrentProcessId()) ++ownReports;
+        if (madeInFull) forgetLastPasses();
         if (manager) manager->handleWindowEvent(reinterpret_cast<HWND>(wp), static_cast<int32_t>(lp));
         return 0;
     }
@@ -93,12 +121,34 @@ struct HookBinding {
 // of placing it, "blur, no yield" blurs as "blur" does without giving up the
 // processor after every row.
 enum Phase {
-    Place, CheckPlace, ScreenDc, CopyRows, CopyBlock, GlowText, Blur, BlurNoYield, Paint, RefreshGlass, RefreshAll,
-    PhaseCount
+    Place, CheckPlace, ScreenDc, CopyRows, CopyBlock, GlowText, Blur, BlurNoYield, Paint, CompareWords, CompareMemcmp,
+    Hash64, RefreshGlass, RefreshAll, PhaseCount
 };
 const char* const kPhaseNames[PhaseCount] = {"place",     "check place", "screen DC", "copy rows",
                                              "copy 1 blt", "glow text",  "blur",      "blur, no yield",
-                                             "paint",     "refreshGlass", "refreshAll/N"};
+                                             "paint",     "compare, word loop", "compare, memcmp",
+                                             "64-bit hash", "refreshGlass", "refreshAll/N"};
+
+// Per frame, an equal copy of its capture rows 0 to h: what a comparison
+// with the last refresh's copy reads when nothing changed (all of it).
+std::map<FireGlass*, std::vector<uint32_t>> lastCopies;
+volatile uint64_t sink = 0;
+
+uint64_t hash64(const uint32_t* p, size_t n)
+{
+    // 64-bit multiply-xor over pairs of pixels; as cheap as a hash of every
+    // word can be without vector instructions.
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (i < n) h = (h ^ p[i]) * 0xFF51AFD7ED558CCDull;
+    return h;
+}
 
 Placement titlePlace(const FireGlass& g)
 {
@@ -193,6 +243,23 @@ void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
         g.titlePanel->Paint();
         GdiFlush();
         break;
+    case CompareWords:
+    case CompareMemcmp:
+    case Hash64: {
+        const uint32_t* rows = sizedCapture(g).ScanLine(0);
+        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h + 1);
+        std::vector<uint32_t>& last = lastCopies[&g];
+        if (last.size() != n) last.assign(rows, rows + n);  // outside the timing after the first call
+        if (phase == CompareWords) {
+            // A plain loop over the words, stopping at the first difference.
+            size_t i = 0;
+            while (i < n && rows[i] == last[i]) ++i;
+            sink = sink + (i == n);
+        }
+        else if (phase == CompareMemcmp) sink = sink + (std::memcmp(rows, last.data(), n * 4) == 0);
+        else sink = sink + hash64(rows, n);
+        break;
+    }
     case RefreshGlass:
         g.refreshGlass(0);
         break;
@@ -239,28 +306,183 @@ void CALLBACK refreshTick(HWND, UINT, UINT_PTR, DWORD)
     if (passBusy || !manager) return;
     passBusy = true;
     ++passesRun;
+    if (madeInFull) forgetLastPasses();
     manager->refreshAll();
     passBusy = false;
 }
 
-struct Share {
-    double share, passesPerSecond, reportsPerSecond, ownReportsPerSecond;
+struct GlassCounts {
+    uint64_t made = 0, kept = 0;
 };
 
-Share shareOver(double seconds)
+GlassCounts glassCounts()
 {
+    GlassCounts c;
+    if (!manager) return c;
+    for (FrameNode* n = manager->frames; n; n = n->next) {
+        c.made += n->glass->glassMade;
+        c.kept += n->glass->glassKept;
+    }
+    return c;
+}
+
+double keptPart(const GlassCounts& a, const GlassCounts& b)
+{
+    const double made = static_cast<double>(b.made - a.made), kept = static_cast<double>(b.kept - a.kept);
+    return made + kept > 0 ? kept / (made + kept) : 0;
+}
+
+// The frames' windows hidden or shown again (edges, title panel, button panel).
+void showFrameWindows(bool show)
+{
+    for (FrameNode* n = manager->frames; n; n = n->next) {
+        FireGlass& g = *n->glass;
+        HWND windows[] = {g.edgePanel[0]->Handle(), g.edgePanel[1]->Handle(), g.edgePanel[2]->Handle(),
+                          g.edgePanel[3]->Handle(), g.titlePanel->Handle(), g.buttonPanel->Handle()};
+        for (HWND h : windows) ShowWindow(h, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    }
+}
+
+enum Scenario { Still, StillHidden, Drag, Changing, ScenarioCount };
+const char* const kScenarioNames[ScenarioCount] = {"still", "still, frames hidden", "drag (move every 40 ms)",
+                                                   "changing (every 100 ms)"};
+
+// The drag: one framed window moved to and fro every 40 ms, each move timed
+// until SetWindowPos returns, when the program has laid out and glazed the
+// frame anew (the report is answered before the move completes).
+HWND dragged = nullptr;
+int dragStep = 0;
+std::vector<double> moveUs;
+
+void CALLBACK dragTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    RECT r;
+    GetWindowRect(dragged, &r);
+    const int sign = (dragStep++ % 2) ? -1 : 1;  // to and fro between two places
+    const double a = nowUs();
+    SetWindowPos(dragged, nullptr, r.left + 24 * sign, r.top + 6 * sign, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    moveUs.push_back(nowUs() - a);
+}
+
+// The changing window: a strip across every title area, a new colour every 100 ms.
+HWND strip = nullptr;
+uint32_t stripColour = 0x203040;
+
+LRESULT CALLBACK StripProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_ERASEBKGND) return 1;
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH b = CreateSolidBrush(stripColour);
+        FillRect(dc, &ps.rcPaint, b);
+        DeleteObject(b);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+void CALLBACK changeTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    stripColour = (stripColour * 2654435761u + 0x123457) & 0xFFFFFF;
+    InvalidateRect(strip, nullptr, FALSE);
+    UpdateWindow(strip);
+}
+
+struct Share {
+    double share, passesPerSecond, reportsPerSecond, ownReportsPerSecond, kept, moveMs;
+};
+
+Share shareOver(double seconds, Scenario scenario, bool inFull)
+{
+    madeInFull = inFull;
+    if (scenario == StillHidden) showFrameWindows(false);
+    if (scenario == Changing) {
+        ShowWindow(strip, SW_SHOWNOACTIVATE);
+        SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    UINT_PTR side = 0;
+    if (scenario == Drag) side = SetTimer(nullptr, 0, 40, dragTick);
+    if (scenario == Changing) side = SetTimer(nullptr, 0, 100, changeTick);
     const UINT_PTR timer = SetTimer(nullptr, 0, kRealtimeIntervalMs, refreshTick);
-    runFor(300e3);  // the first ticks, outside the span
+    runFor(500e3);  // the first ticks, outside the span
     passesRun = reportsHandled = ownReports = 0;
+    moveUs.clear();
+    const GlassCounts g0 = glassCounts();
     const int64_t cpu0 = processorTime(GetCurrentProcess());
     const double wall0 = nowUs();
     runFor(seconds * 1e6);
     const int64_t cpu1 = processorTime(GetCurrentProcess());
     const double wall1 = nowUs();
+    const GlassCounts g1 = glassCounts();
     KillTimer(nullptr, timer);
+    if (side) KillTimer(nullptr, side);
+    if (scenario == StillHidden) showFrameWindows(true);
+    if (scenario == Changing) ShowWindow(strip, SW_HIDE);
+    runFor(200e3);
+    madeInFull = false;
     const double wallS = (wall1 - wall0) / 1e6;
-    return Share{(static_cast<double>(cpu1 - cpu0) / 10.0) / (wall1 - wall0), passesRun / wallS,
-                 reportsHandled / wallS, ownReports / wallS};
+    return Share{(static_cast<double>(cpu1 - cpu0) / 10.0) / (wall1 - wall0),
+                 passesRun / wallS,
+                 reportsHandled / wallS,
+                 ownReports / wallS,
+                 keptPart(g0, g1),
+                 moveUs.empty() ? 0 : median(moveUs) / 1000};
+}
+
+// What the newest frame's refreshes copy, pass after pass, with nothing else
+// happening: how many different copies among the last half of the passes, and
+// after how many passes the last copy had been seen before (0: not seen).
+std::string copiesOverPasses(int passes)
+{
+    FireGlass& g = *manager->frames->glass;
+    std::vector<uint64_t> seen;
+    vcl::TBitmap copy;
+    for (int p = 0; p < passes; ++p) {
+        manager->refreshAll();
+        runFor(50e3);
+        const int w = g.titlePanel->Width(), h = g.titlePanel->Height();
+        copy.SetSize(w, h + 1);
+        ScreenContext screen;
+        BitBlt(copy.Canvas().Handle(), 0, 0, w, h + 1, screen.dc, g.titlePanel->Left(), g.titlePanel->Top(), SRCCOPY);
+        seen.push_back(hash64(copy.ScanLine(0), static_cast<size_t>(w) * (h + 1)));
+    }
+    std::vector<uint64_t> late(seen.begin() + passes / 2, seen.end());
+    std::sort(late.begin(), late.end());
+    const size_t distinct = static_cast<size_t>(std::unique(late.begin(), late.end()) - late.begin());
+    int period = 0;
+    for (int p = passes - 2; p >= 0; --p)
+        if (seen[p] == seen.back()) {
+            period = passes - 1 - p;
+            break;
+        }
+    char out[96];
+    std::snprintf(out, sizeof out, "%zu different among the last %d; last seen %d passes before", distinct,
+                  passes - passes / 2, period);
+    return out;
+}
+
+// Whether the glass settles: from now on, the part of the refreshes that kept
+// their glass, second by second.
+std::string settling(int seconds, bool hidden)
+{
+    if (hidden) showFrameWindows(false);
+    const UINT_PTR timer = SetTimer(nullptr, 0, kRealtimeIntervalMs, refreshTick);
+    std::string out;
+    GlassCounts before = glassCounts();
+    for (int s = 0; s < seconds; ++s) {
+        runFor(1e6);
+        const GlassCounts now = glassCounts();
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%s%.2f", s ? " " : "", keptPart(before, now));
+        out += cell;
+        before = now;
+    }
+    KillTimer(nullptr, timer);
+    if (hidden) showFrameWindows(true);
+    runFor(200e3);
+    return out;
 }
 
 // One phase over all frames, again and again for at least the given wall
@@ -302,6 +524,8 @@ int main(int argc, char** argv)
     const int seconds = std::max(1, intOption(argc, argv, "seconds", 5));
     const int width = std::max(100, intOption(argc, argv, "width", 640));
     const bool withHook = !flag(argc, argv, "no-hook");
+    const int settleSeconds = std::max(0, intOption(argc, argv, "settle", 20));
+    const std::vector<int> cases = listOption(argc, argv, "cases", "0,1,2,3");
 
     int most = 0;
     for (int n : frameCounts) most = std::max(most, n);
@@ -316,6 +540,16 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    WNDCLASSA stripClass{};
+    stripClass.lpfnWndProc = StripProc;
+    stripClass.hInstance = GetModuleHandleA(nullptr);
+    stripClass.lpszClassName = "RefreshBenchStrip";
+    RegisterClassA(&stripClass);
+    // Across every title area of the cascade below (x 40 + k * 110 .. + width + 4).
+    strip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, stripClass.lpszClassName, "", WS_POPUP,
+                            480 + 60, 0, 16, GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, stripClass.hInstance,
+                            nullptr);
+    std::string idleRow;
     wintest::HiddenOwner owner;
     QuorvaneWM wm(&owner);
     manager = &wm;
@@ -338,6 +572,26 @@ int main(int argc, char** argv)
         wintest::pump(200);
     };
 
+    // No frames yet: what the refresh timer costs while there is nothing to
+    // refresh. refreshAll called back to back, then the share with the timer
+    // running refreshAll and without any timer.
+    {
+        const int calls = 200000;
+        const double a = nowUs();
+        for (int i = 0; i < calls; ++i) wm.refreshAll();
+        const double perCall = (nowUs() - a) / calls;
+        refreshCount = 0;
+        const Share ticking = shareOver(seconds, Still, false);
+        const int64_t cpu0 = processorTime(GetCurrentProcess());
+        const double wall0 = nowUs();
+        runFor(seconds * 1e6);
+        const double quiet = (static_cast<double>(processorTime(GetCurrentProcess()) - cpu0) / 10.0) / (nowUs() - wall0);
+        char row[160];
+        std::snprintf(row, sizeof row, "%.3f | %.4f | %.4f | %.1f", perCall, ticking.share, quiet,
+                      ticking.passesPerSecond);
+        idleRow = row;
+    }
+
     // Frames are only ever added: every count is measured on the way up, the
     // steps and the share of one count before the next frames come.
     std::vector<int> counts = frameCounts;
@@ -346,7 +600,7 @@ int main(int argc, char** argv)
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     auto among = [](const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); };
 
-    std::vector<std::string> stepRows, shareRows;
+    std::vector<std::string> stepRows, shareRows, settleRows;
     for (int n : counts) {
         if (n < 1) continue;
         frameUpTo(n);
@@ -369,22 +623,38 @@ int main(int argc, char** argv)
             stepRows.push_back(row);
         }
         if (among(shareCounts, n)) {
-            std::vector<double> shares, passesDone, reports, own;
-            std::string each;
-            for (int r = 0; r < runs; ++r) {
-                const Share s = shareOver(seconds);
-                shares.push_back(s.share);
-                passesDone.push_back(s.passesPerSecond);
-                reports.push_back(s.reportsPerSecond);
-                own.push_back(s.ownReportsPerSecond);
-                char cell[16];
-                std::snprintf(cell, sizeof cell, "%s%.3f", r ? " " : "", s.share);
-                each += cell;
+            // Frames just added: the first refreshes are made anew in any case.
+            if (settleSeconds > 0) {
+                settleRows.push_back(std::to_string(n) + " | as shown | " + settling(settleSeconds, false));
+                settleRows.push_back(std::to_string(n) + " | windows hidden | " + settling(settleSeconds, true));
+                settleRows.push_back(std::to_string(n) + " | as shown, newest frame's copies | " + copiesOverPasses(200));
             }
-            char row[160];
-            std::snprintf(row, sizeof row, "%d | %.3f | %s | %.1f | %.0f | %.0f", n, median(shares), each.c_str(),
-                          median(passesDone), median(reports), median(own));
-            shareRows.push_back(row);
+            dragged = targets[0].hwnd;
+            for (int sc : cases) {
+                if (sc < 0 || sc >= ScenarioCount) continue;
+                std::vector<double> shares[2], passesDone[2], kept[2], moves[2];
+                std::string each[2];
+                for (int r = 0; r < runs; ++r) {
+                    for (int k = 0; k < 2; ++k) {
+                        const bool inFull = ((r + k) % 2) == 1;  // taking turns, each first as often
+                        const Share s = shareOver(seconds, static_cast<Scenario>(sc), inFull);
+                        const int i = inFull ? 1 : 0;
+                        shares[i].push_back(s.share);
+                        passesDone[i].push_back(s.passesPerSecond);
+                        kept[i].push_back(s.kept);
+                        moves[i].push_back(s.moveMs);
+                        char cell[16];
+                        std::snprintf(cell, sizeof cell, "%s%.3f", r ? " " : "", s.share);
+                        each[i] += cell;
+                    }
+                }
+                char row[256];
+                std::snprintf(row, sizeof row, "%d | %s | %.3f | %.3f | %s | %s | %.1f / %.1f | %.2f / %.2f | %.1f / %.1f",
+                              n, kScenarioNames[sc], median(shares[0]), median(shares[1]), each[0].c_str(),
+                              each[1].c_str(), median(passesDone[0]), median(passesDone[1]), median(kept[0]),
+                              median(kept[1]), median(moves[0]), median(moves[1]));
+                shareRows.push_back(row);
+            }
         }
     }
 
@@ -395,15 +665,25 @@ int main(int argc, char** argv)
     for (const char* name : kPhaseNames) header += std::string(" | ") + name;
     line("%s", header.c_str());
     for (const std::string& row : stepRows) line("%s", row.c_str());
-    line("== processor share of this process, refresh timer %u ms, Realtime Mode, nothing else happening; "
-         "median of %d runs x %d s (goal: below 0.09 with 10 frames)",
+    line("== no frames: refreshAll back to back, and the share over %d s with the %u ms timer running refreshAll "
+         "and with no timer", seconds, kRealtimeIntervalMs);
+    line("microseconds per refreshAll | share, timer running | share, no timer | passes/s");
+    line("%s", idleRow.c_str());
+    line("== part of the refreshes that kept their glass, Realtime Mode, second by second from the moment the "
+         "frames are up (1 = every refresh found the same copy, caption and mode as its last)");
+    line("frames | frame windows | kept part in each second");
+    for (const std::string& row : settleRows) line("%s", row.c_str());
+    line("== processor share of this process, refresh timer %u ms, Realtime Mode; kept = as the program does it, "
+         "full = every refresh made in full as before; median of %d runs x %d s each, the two taking turns",
          kRealtimeIntervalMs, runs, seconds);
-    line("frames | share | share of each run | passes/s | reports handled/s | of them about own windows/s");
+    line("frames | case | share kept | share full | runs kept | runs full | passes/s kept / full | "
+         "kept part kept / full | move to frame in place, median ms, kept / full");
     for (const std::string& row : shareRows) line("%s", row.c_str());
 
     if (withHook) wm.unclipAll();
     hook.reset();
     wm.destroyAllFrames();
     manager = nullptr;
+    DestroyWindow(strip);
     return 0;
 }

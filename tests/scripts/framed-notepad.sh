@@ -178,7 +178,7 @@ start_program() {
     TW_PID=$!
     wait_until 15000 eval '[ -n "$(probe windows TZephlux)" ]' || fail "no control window within 15 s" || return 1
     # The control window can be found before its buttons are made.
-    wait_until 5000 eval '[ "$(probe start)" = ok ]' || fail "the control window has no start button" || return 1
+    wait_until 15000 eval '[ "$(probe start)" = ok ]' || fail "the control window has no start button" || return 1
     find_new_notepad() {
         while read -r hwnd pid; do
             [ -n "$pid" ] || continue

@@ -48,6 +48,13 @@ public:
         UpdateWindow(hwnd_);
     }
     ~PatternWindow() { DestroyWindow(hwnd_); }
+    // Gives one pixel of the picture another colour and shows it.
+    void change(int x, int y, uint32_t colour)
+    {
+        picture_.ScanLine(y)[x] = colour;
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        UpdateWindow(hwnd_);
+    }
     PatternWindow(const PatternWindow&) = delete;
     PatternWindow& operator=(const PatternWindow&) = delete;
     HWND hwnd() const { return hwnd_; }
@@ -103,16 +110,22 @@ void copyAtOnce(vcl::TBitmap& into, int left, int top, int w, int h)
     GdiFlush();
 }
 
+// Screen pixel (sx, sy) as a copy shows it.
+uint32_t screenPixel(int sx, int sy)
+{
+    vcl::TBitmap one;
+    fill(one, 1, 1, kUntouched);
+    copyAtOnce(one, sx, sy, 1, 0);
+    return one.ScanLine(0)[0] & 0xFFFFFF;
+}
+
 // Screen pixel (sx, sy) as a copy shows it, once the display shows the
 // pattern window there.
 bool showsPattern(const PatternWindow& p, int sx, int sy)
 {
     RECT r;
     GetWindowRect(p.hwnd(), &r);
-    vcl::TBitmap one;
-    fill(one, 1, 1, kUntouched);
-    copyAtOnce(one, sx, sy, 1, 0);
-    return (one.ScanLine(0)[0] & 0xFFFFFF) == patternAt(sx - r.left, sy - r.top);
+    return screenPixel(sx, sy) == patternAt(sx - r.left, sy - r.top);
 }
 
 }  // namespace
@@ -216,5 +229,100 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
             plain += (glassBitmap.ScanLine(h)[x] & 0xFFFFFF) == patternAt(x + 8, h + 6);
         CHECK(plain == w);
     }
+    renderMode = savedMode;
+}
+
+TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass the last one made")
+{
+    HiddenOwner owner;
+    ChildProcess process(L"\"" + programFolder() + L"tw_target.exe\" kept");
+    HWND target = nullptr;
+    REQUIRE(waitFor([&] { return (target = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000));
+    SetWindowPos(target, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump(100);
+
+    FireGlass glass(&owner);
+    glass.target = target;
+    glass.showFrame();
+    std::wcscpy(glass.title, L"Untitled - Notepad");
+    // As above: under Wine the copy would show the frame's own windows.
+    for (int e = 0; e < 4; ++e) ShowWindow(glass.edgePanel[e]->Handle(), SW_HIDE);
+    ShowWindow(glass.titlePanel->Handle(), SW_HIDE);
+    ShowWindow(glass.buttonPanel->Handle(), SW_HIDE);
+
+    const int left = glass.titlePanel->Left(), top = glass.titlePanel->Top();
+    const int w = glass.titlePanel->Width(), h = glass.titlePanel->Height();
+    REQUIRE(h == 29);
+    // Room around the area for a panel a little wider.
+    PatternWindow pattern(left - 8, top - 6, w + 16, h + 12);
+    REQUIRE(waitFor([&] { return showsPattern(pattern, left + w - 3, top + h); }, 5000));
+
+    const int32_t savedMode = renderMode;
+    renderMode = 2;
+    vcl::TBitmap& glassBitmap = *glass.capture[0];
+    // The glass a full refresh makes of what the screen shows now.
+    auto madeInFull = [&] {
+        const int pw = glass.titlePanel->Width(), ph = glass.titlePanel->Height();
+        vcl::TBitmap expected;
+        fill(expected, pw, ph + 2, 0);
+        copyAtOnce(expected, glass.titlePanel->Left(), glass.titlePanel->Top(), pw, ph);
+        glass.drawGlowTitle(expected, 35, 4, pw, ph);
+        // Row h + 1 is never written by a refresh: whatever the bitmap held.
+        for (int x = 0; x < pw; ++x) expected.ScanLine(ph + 1)[x] = glassBitmap.ScanLine(ph + 1)[x];
+        return pixels(expected);
+    };
+
+    glass.refreshGlass(0);
+    REQUIRE(glass.glassMade == 1);
+    const std::vector<uint32_t> first = pixels(glassBitmap);
+    CHECK(first == madeInFull());
+
+    // Nothing changed: the glass is kept, and the bitmap holds it word for word
+    // even after something else drew into it (a panel repaints from it).
+    fill(glassBitmap, w, h + 2, 0);
+    glass.refreshGlass(0);
+    CHECK(glass.glassMade == 1);
+    CHECK(glass.glassKept == 1);
+    CHECK(pixels(glassBitmap) == first);
+    CHECK(glass.titlePanel->zbmp == &glassBitmap);
+    CHECK(glass.captureLevel == 2);
+    CHECK_FALSE(refreshBusy);
+
+    struct Change {
+        const char* what;
+        void (*apply)(FireGlass&, PatternWindow&, int w, int h);
+    };
+    const Change changes[] = {
+        {"one pixel behind the title",
+         [](FireGlass& g, PatternWindow& p, int w, int h) {
+             const int x = w - 40 + 8, y = h - 10 + 6;  // pattern coordinates: right of the caption
+             const uint32_t other = patternAt(x, y) ^ 0x000001;
+             p.change(x, y, other);
+             REQUIRE(waitFor([&] { return screenPixel(g.titlePanel->Left() + w - 40, g.titlePanel->Top() + h - 10) == other; },
+                             5000));
+         }},
+        {"the caption", [](FireGlass& g, PatternWindow&, int, int) { std::wcscpy(g.title, L"Untitled - Notepae"); }},
+        {"the size",
+         [](FireGlass& g, PatternWindow&, int, int) {
+             g.windowRect.right += 6;  // as a resize leaves it; the panel is placed anew by the refresh
+         }},
+        {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = 1; }},
+    };
+    for (const Change& c : changes) {
+        CAPTURE(c.what);
+        const uint32_t made = glass.glassMade, kept = glass.glassKept;
+        c.apply(glass, pattern, w, h);
+        glass.refreshGlass(0);
+        CHECK(glass.glassMade == made + 1);
+        CHECK(glass.glassKept == kept);
+        const std::vector<uint32_t> changed = pixels(glassBitmap);
+        CHECK(changed == madeInFull());
+        // And once it is made, it is kept again.
+        glass.refreshGlass(0);
+        CHECK(glass.glassMade == made + 1);
+        CHECK(glass.glassKept == kept + 1);
+        CHECK(pixels(glassBitmap) == changed);
+    }
+    CHECK(glass.titlePanel->Width() == w + 6);
     renderMode = savedMode;
 }
