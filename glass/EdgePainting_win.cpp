@@ -78,6 +78,22 @@ void FireGlass::placeTitlePanel()
     SetWindowPos(panel, above, t.x, t.y, width, height, SWP_NOACTIVATE);
 }
 
+bool FireGlass::framePlaced() const
+{
+    RECT r;
+    if (!GetWindowRect(target, &r)) return true;  // nothing left to follow
+    const IntRect w = toIntRect(r);
+    auto at = [](MyAeroPanel* panel, const Placement& p) {
+        RECT now;
+        return panel->HandleAllocated() && GetWindowRect(panel->Handle(), &now) && now.left == p.x &&
+               now.top == p.y && now.right - now.left == std::max(p.width, 0) &&
+               now.bottom - now.top == std::max(p.height, 0);
+    };
+    for (int e = 0; e < 4; ++e)
+        if (!at(edgePanel[e], edgePlacement(e, w, captionHeight, skinSlices))) return false;
+    return at(titlePanel, titlePanelPlacement(w, captionHeight, skinSlices));
+}
+
 void FireGlass::showFrame()
 {
     loadSkin();

@@ -45,6 +45,9 @@ public:
     void loadSkin();
     void showFrame();
     void paintEdge(int edge, bool full);
+    // Every frame window stands where the target's rectangle, as it is now,
+    // puts it.
+    bool framePlaced() const;
     void drawCaptionButtons(vcl::TBitmap& surface);
     void refreshGlass(int index);
     void drawGlowTitle(vcl::TBitmap& bitmap, int x, int y, int width, int height);

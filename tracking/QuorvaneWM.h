@@ -57,6 +57,16 @@ private:
     void removeNode(FrameNode* node);
     void sweep();
     void decorate(HWND window);
+    void handleOne(HWND window, int32_t code, bool late);
+    void rememberMissed(HWND window, int32_t code);
+
+    // A report that arrived while another was being handled, handled after it.
+    struct MissedEvent {
+        HWND window;
+        int32_t code;
+    };
+    static constexpr size_t kMissedCapacity = 256;
+    std::vector<MissedEvent> missed_;
 
     vcl::TWinControl* form_;
     wchar_t* pathBuffer_ = nullptr;

@@ -81,7 +81,14 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
         auto seenHidden = [](HWND w) { return !IsWindow(w) || !IsWindowVisible(w); };
         refused_.erase(std::remove_if(refused_.begin(), refused_.end(), seenHidden), refused_.end());
     }
-    if (eventBusy) return;
+    if (eventBusy) {
+        // Arrived inside another event's wait on a window: that event must
+        // not be re-entered, but this one is not lost. A move that lands
+        // between an event's placing of one edge and the next would otherwise
+        // leave the edges placed before it where the window was.
+        rememberMissed(window, code);
+        return;
+    }
     eventBusy = true;
     if (frameHolds == 0) sweep();  // frames removed while a frame's own handler held them
     struct Clear {
@@ -91,6 +98,36 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
     // shutdown run from a box shown inside it) outlives the event.
     WalkGuard hold(*this);
 
+    handleOne(window, code, false);
+    // Those that arrived meanwhile, in order; handling them may add more.
+    while (!missed_.empty() && !disposed_) {
+        const MissedEvent m = missed_.front();
+        missed_.erase(missed_.begin());
+        handleOne(m.window, m.code, true);
+    }
+}
+
+void QuorvaneWM::rememberMissed(HWND window, int32_t code)
+{
+    switch (code) {
+    case EVENT_SHOWN:
+    case EVENT_HIDDEN:
+    case EVENT_SETTEXT:
+    case EVENT_POSCHANGED:
+    case EVENT_DESTROY:
+        break;
+    default:
+        return;  // nothing the manager does for it
+    }
+    for (const MissedEvent& m : missed_)
+        if (m.window == window && m.code == code) return;
+    // Bounded: a storm of reports from windows without end must not grow the
+    // program without end. Beyond it they are dropped, as they were before.
+    if (missed_.size() < kMissedCapacity) missed_.push_back(MissedEvent{window, code});
+}
+
+void QuorvaneWM::handleOne(HWND window, int32_t code, bool late)
+{
     if (!HasCaption(static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE))) || !IsWindowVisible(window) ||
         !IsWindow(window)) {
         pruneFrames();
@@ -108,6 +145,14 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
         }
         break;
     case EVENT_POSCHANGED:
+        if (late) {
+            // Most late moves are the echo of the event's own caption cut,
+            // which changes no place: the frame is re-placed only when one of
+            // its windows is not where the window's rectangle puts it now.
+            FireGlass* glass = findFrame(window);
+            if (glass && !glass->framePlaced()) updateFrames(window, true);
+            break;
+        }
         updateFrames(window, true);
         refreshAll();
         break;

@@ -156,6 +156,11 @@ int edgeAliveAfterFirstPrune = -1;
 // given back, or ask the control window (WM_APP + 20) to run its request.
 int32_t reportOnUnclip = 0;
 bool requestOnClip = false;
+// Or, at the next clip request, move itself to `moveTo` or take the caption
+// `renameTo`, and report that as the hook would.
+bool moveOnClip = false;
+RECT moveTo{};
+const wchar_t* renameTo = nullptr;
 std::vector<LPARAM> clips;  // every clip request, in order
 
 LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
@@ -168,6 +173,17 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
         GetWindowRect(h, &r);
         SetWindowPos(h, nullptr, 0, 0, r.right - r.left + 30, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), code);
+    }
+    if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && moveOnClip) {
+        moveOnClip = false;
+        SetWindowPos(h, nullptr, moveTo.left, moveTo.top, moveTo.right - moveTo.left, moveTo.bottom - moveTo.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_POSCHANGED);
+    }
+    if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && renameTo) {
+        SetWindowTextW(h, renameTo);
+        renameTo = nullptr;
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_SETTEXT);
     }
     if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && requestOnClip) {
         requestOnClip = false;
@@ -283,6 +299,8 @@ struct NestedTarget {
     {
         nested::reportOnUnclip = 0;
         nested::requestOnClip = false;
+        nested::moveOnClip = false;
+        nested::renameTo = nullptr;
         PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
         WaitForSingleObject(thread, 3000);
         CloseHandle(thread);
@@ -309,6 +327,52 @@ TEST_CASE("once captions are being given back, a report arriving meanwhile cuts 
         manager.unclipAll();
         CHECK(nested::reportOnUnclip == 0);  // the report was made
         CHECK(nested::clips == std::vector<LPARAM>{CLIP_CAPTION, UNCLIP_CAPTION});
+        owner.manager = nullptr;
+        manager.destroyAllFrames();
+    }
+}
+
+TEST_CASE("a report arriving while another is handled is handled after it")
+{
+    // The window moves (and is moved once more, or renamed, while the frame
+    // cuts its caption for the first move): the report of that arrives inside
+    // the first report's wait on the window, and must still be acted on.
+    const RECT first = makeRect(120, 140, 560, 460), second = makeRect(40, 60, 520, 420);
+    auto windowRectOf = [](HWND h) {
+        RECT r{};
+        GetWindowRect(h, &r);
+        return r;
+    };
+    struct Row { const char* name; bool move; const wchar_t* rename; };
+    const Row rows[] = {{"moved again", true, nullptr}, {"renamed", false, L"renamed meanwhile"}};
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        Owner owner;
+        QuorvaneWM manager(&owner);
+        owner.manager = &manager;
+        NestedTarget target(owner.Handle());
+        REQUIRE(manager.addFrame(nested::window));
+        FireGlass* glass = manager.findFrame(nested::window);
+        SetWindowPos(nested::window, nullptr, first.left, first.top, first.right - first.left,
+                     first.bottom - first.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        nested::moveOnClip = row.move;
+        nested::moveTo = second;
+        nested::renameTo = row.rename;
+        manager.handleWindowEvent(nested::window, EVENT_POSCHANGED);
+        CHECK_FALSE(nested::moveOnClip);  // the second move was made and reported
+        CHECK(nested::renameTo == nullptr);
+
+        const RECT now = windowRectOf(nested::window);
+        CHECK(sameRect(now, row.move ? second : first));
+        const IntRect w{now.left, now.top, now.right, now.bottom};
+        for (int e = 0; e < 4; ++e) {
+            CAPTURE(e);
+            const Placement p = edgePlacement(e, w, glass->captionHeight, glass->skinSlices);
+            CHECK(sameRect(windowRectOf(glass->edgePanel[e]->Handle()),
+                           makeRect(p.x, p.y, p.x + p.width, p.y + p.height)));
+        }
+        if (row.rename) CHECK(std::wstring(glass->title) == row.rename);
         owner.manager = nullptr;
         manager.destroyAllFrames();
     }
