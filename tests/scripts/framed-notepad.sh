@@ -150,19 +150,9 @@ home() {
     read -r v i z s <<<"$(notepad_state)"
     { [ "$i" = 1 ] || [ "$z" = 1 ]; } && probe restore "$NP_HWND" >/dev/null
     probe place "$NP_HWND" "$HOME_X" "$HOME_Y" "$HOME_W" "$HOME_H" >/dev/null
-    if ! wait_until 3000 frame_follows; then
-        # Seen rarely under emulation after a drag: one side edge left out of
-        # place while Notepad stood still. Said, and Notepad moved a pixel and
-        # back, so that the scenarios that follow test what they are about;
-        # a frame that does not follow even then fails.
-        echo "NOTE: the frame was out of place at the home place: $(edges_text)" \
-             "frame windows (hwnd l t r b shown topmost exstyle): $(probe frames | tr '\n' ';')"
-        probe place "$NP_HWND" $(( HOME_X + 1 )) "$HOME_Y" "$HOME_W" "$HOME_H" >/dev/null
-        probe place "$NP_HWND" "$HOME_X" "$HOME_Y" "$HOME_W" "$HOME_H" >/dev/null
-        wait_until 3000 frame_follows ||
-            fail "the frame did not follow Notepad to its home place: $(edges_text)" \
-                 "frame windows (hwnd l t r b shown topmost exstyle): $(probe frames | tr '\n' ';')" || return 1
-    fi
+    wait_until 3000 frame_follows ||
+        fail "the frame did not follow Notepad to its home place: $(edges_text)" \
+             "frame windows (hwnd l t r b shown topmost exstyle): $(probe frames | tr '\n' ';')" || return 1
     read_top_edge
     hover_until 3000 "$(title_x)" $(( EY + MOVE_ROW )) no_glow ||
         fail "a glow stayed up over the plain top edge: $(glow_rect)"
