@@ -95,6 +95,7 @@ private:
     void resizeFrom(int edge, int X, int Y);
     void moveTarget(int X, int Y);
     void dragStep(int edge, int X, int Y);
+    bool frameBehindTarget();
     void holdBackStep(int edge, int X, int Y);
     void forgetHeldBackStep();
     void showWindowMenu(int X, int Y);

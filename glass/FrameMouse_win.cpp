@@ -141,6 +141,7 @@ void FireGlass::moveTarget(int X, int Y)
     const int left = r.left + X - grabX, top = r.top + Y - grabY;
     // A target that does not answer stays where it is, and so does its frame.
     if (!glass::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
+    if (!frameBehindTarget()) return;
     moveWindow(edgePanel[EdgeTop]->Handle(), left - 17, top + captionHeight - 38);
     Sleep(0);
     refreshGlass(0);
@@ -159,38 +160,49 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     if (!GetWindowRect(target, &r)) return;
     const int w = r.right - r.left, h = r.bottom - r.top;
     constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE;
+    bool placed = false;
     switch (edge) {
     case EdgeTop: {
         const int d = Y - grabY;
-        if (!glass::placeTarget(target, r.left, r.top + d, w, h - d, kFlags)) return;
-        glass::sendClip(target, CLIP_CAPTION);
+        placed = glass::placeTarget(target, r.left, r.top + d, w, h - d, kFlags);
+        break;
+    }
+    case EdgeLeft: {
+        const int d = X - grabX;
+        placed = glass::placeTarget(target, r.left + d, r.top, w - d, h, kFlags);
+        break;
+    }
+    case EdgeBottom:
+        placed = glass::placeTarget(target, 0, 0, w, h + Y - grabY, SWP_NOMOVE | kFlags);
+        break;
+    case EdgeRight:
+        placed = glass::placeTarget(target, 0, 0, w + X - grabX, h, SWP_NOMOVE | kFlags);
+        break;
+    default:
+        break;
+    }
+    if (!placed || !frameBehindTarget()) return;
+    glass::sendClip(target, CLIP_CAPTION);
+    switch (edge) {
+    case EdgeTop:
         paintEdge(EdgeTop, true);
         paintEdge(EdgeLeft, true);
         paintEdge(EdgeRight, true);
         placeTitlePanel();
         refreshGlass(0);
         break;
-    }
-    case EdgeLeft: {
-        const int d = X - grabX;
-        if (!glass::placeTarget(target, r.left + d, r.top, w - d, h, kFlags)) return;
-        glass::sendClip(target, CLIP_CAPTION);
+    case EdgeLeft:
         paintEdge(EdgeLeft, true);
         paintEdge(EdgeTop, true);
         paintEdge(EdgeBottom, true);
         paintEdge(EdgeRight, true);
         break;
-    }
     case EdgeBottom:
-        if (!glass::placeTarget(target, 0, 0, w, h + Y - grabY, SWP_NOMOVE | kFlags)) return;
-        glass::sendClip(target, CLIP_CAPTION);
         paintEdge(EdgeBottom, true);
         paintEdge(EdgeLeft, true);
         paintEdge(EdgeRight, true);
         break;
     case EdgeRight:
-        if (!glass::placeTarget(target, 0, 0, w + X - grabX, h, SWP_NOMOVE | kFlags)) return;
-        glass::sendClip(target, CLIP_CAPTION);
         paintEdge(EdgeBottom, true);
         paintEdge(EdgeLeft, true);
         paintEdge(EdgeTop, true);
@@ -199,6 +211,23 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     default:
         break;
     }
+}
+
+// Whether a drag step still has the frame to place after its request to the
+// target. The frame follows the rectangle the target has, never the one asked
+// for: the request is asynchronous (the target may not answer, and the program
+// must not wait on it), and where it stands once placeTarget returns differs.
+// Under Wine the request is sent ahead of placeTarget's closing WM_NULL, so it
+// has been carried out, and the target's position report, handled inside that
+// wait, has already placed and composed the frame at the new rectangle. On
+// Windows the request is posted: the sent WM_NULL overtakes it, the target
+// still has its old rectangle, around which the frame already stands, and its
+// report re-places the frame once the target has moved. Either way, a cut or
+// an edge made here would be for the old size, or a second copy of the report's
+// work. Only a frame out of place (its report was lost) is placed here.
+bool FireGlass::frameBehindTarget()
+{
+    return !framePlaced();
 }
 
 void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState, int X, int Y)

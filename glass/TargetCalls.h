@@ -43,8 +43,11 @@ void stopClipping(bool stopped);
 bool targetAnswers(HWND target);
 
 // SetWindowPos on the target (no z-order, so no window to insert after) when
-// it answers, then a bounded wait for its thread to carry it out. False when
-// the target does not answer: it is not moved and no request is left queued.
+// it answers, handed over without a wait, then a bounded wait on its thread.
+// Whether the request has been carried out when this returns depends on the
+// system (see the definition): callers follow the rectangle the target then
+// has and the position report it makes, never the rectangle asked for. False
+// when the target does not answer: it is not moved and no request is left queued.
 bool placeTarget(HWND target, int x, int y, int width, int height, UINT flags);
 // ShowWindow on the target in the same way.
 bool showTarget(HWND target, int command);

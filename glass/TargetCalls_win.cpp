@@ -92,10 +92,13 @@ bool targetAnswers(HWND target)
     return sendToTarget(target, WM_NULL, 0, 0);
 }
 
-// The asynchronous forms never wait on the target; the WM_NULL that follows
-// waits, within the bound, until the target has caught up, so that the frame
-// reads the target's new rectangle right afterwards as it does after the
-// synchronous call (the request goes ahead of it in the target's queue).
+// The asynchronous forms never wait on the target. The WM_NULL that follows
+// waits, within the bound, for the target's thread, but does not promise that
+// the request has been carried out: under Wine the request is handed over as a
+// sent message and is carried out before the WM_NULL; on Windows it is posted,
+// and the sent WM_NULL overtakes it. So the frame does not read the target's
+// rectangle here as the new one: the target's position report, made when the
+// request is carried out, places the frame (FireGlass::frameBehindTarget).
 bool placeTarget(HWND target, int x, int y, int width, int height, UINT flags)
 {
     if (!targetAnswers(target)) return false;

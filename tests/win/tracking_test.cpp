@@ -62,6 +62,26 @@ struct Program {
     }
 };
 
+RECT windowRectOf(HWND h)
+{
+    RECT r{};
+    GetWindowRect(h, &r);
+    return r;
+}
+
+// Every edge window stands where the geometry table puts it around the
+// target's rectangle as it is now.
+void checkFrameAround(FireGlass* glass)
+{
+    const RECT now = windowRectOf(glass->target);
+    const IntRect w{now.left, now.top, now.right, now.bottom};
+    for (int e = 0; e < 4; ++e) {
+        CAPTURE(e);
+        const Placement p = edgePlacement(e, w, glass->captionHeight, glass->skinSlices);
+        CHECK(sameRect(windowRectOf(glass->edgePanel[e]->Handle()), makeRect(p.x, p.y, p.x + p.width, p.y + p.height)));
+    }
+}
+
 std::vector<HWND> listed(QuorvaneWM& m)
 {
     std::vector<HWND> out;
@@ -161,11 +181,42 @@ bool requestOnClip = false;
 bool moveOnClip = false;
 RECT moveTo{};
 const wchar_t* renameTo = nullptr;
+// Or carry out moves and resizes only when WM_APP + 31 is posted to it, as a
+// window of another thread does on Windows with an asynchronous request: the
+// request is posted, and messages sent after it are handled first. Each is
+// reported once carried out.
+bool deferMoves = false;
+bool applyingDeferred = false;
+bool hasDeferred = false;
+WINDOWPOS deferred{};
 std::vector<LPARAM> clips;  // every clip request, in order
+std::vector<SIZE> clipSizes;  // the window's size at each request to cut its caption
 
 LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
 {
     if (m == WM_FRAME_CLIP) clips.push_back(lp);
+    if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION) {
+        RECT r;
+        GetWindowRect(h, &r);
+        clipSizes.push_back(SIZE{r.right - r.left, r.bottom - r.top});
+    }
+    if (m == WM_WINDOWPOSCHANGING && deferMoves && !applyingDeferred) {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(lp);
+        constexpr UINT kStill = SWP_NOMOVE | SWP_NOSIZE;
+        if ((wp->flags & kStill) != kStill) {
+            deferred = *wp;
+            hasDeferred = true;
+            wp->flags |= kStill;
+        }
+    }
+    if (m == WM_APP + 31 && hasDeferred) {
+        hasDeferred = false;
+        applyingDeferred = true;
+        SetWindowPos(h, nullptr, deferred.x, deferred.y, deferred.cx, deferred.cy,
+                     (deferred.flags & (SWP_NOMOVE | SWP_NOSIZE)) | SWP_NOZORDER | SWP_NOACTIVATE);
+        applyingDeferred = false;
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_POSCHANGED);
+    }
     if (m == WM_FRAME_CLIP && lp == UNCLIP_CAPTION && reportOnUnclip) {
         const int32_t code = reportOnUnclip;
         reportOnUnclip = 0;
@@ -292,6 +343,7 @@ struct NestedTarget {
         nested::control = control;
         nested::window = nullptr;
         nested::clips.clear();
+        nested::clipSizes.clear();
         thread = CreateThread(nullptr, 0, nested::run, nullptr, 0, nullptr);
         REQUIRE(waitFor([] { return nested::window != nullptr; }, 5000));
     }
@@ -301,6 +353,7 @@ struct NestedTarget {
         nested::requestOnClip = false;
         nested::moveOnClip = false;
         nested::renameTo = nullptr;
+        nested::deferMoves = false;
         PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
         WaitForSingleObject(thread, 3000);
         CloseHandle(thread);
@@ -338,11 +391,7 @@ TEST_CASE("a report arriving while another is handled is handled after it")
     // cuts its caption for the first move): the report of that arrives inside
     // the first report's wait on the window, and must still be acted on.
     const RECT first = makeRect(120, 140, 560, 460), second = makeRect(40, 60, 520, 420);
-    auto windowRectOf = [](HWND h) {
-        RECT r{};
-        GetWindowRect(h, &r);
-        return r;
-    };
+
     struct Row { const char* name; bool move; const wchar_t* rename; };
     const Row rows[] = {{"moved again", true, nullptr}, {"renamed", false, L"renamed meanwhile"}};
     for (const Row& row : rows) {
@@ -363,16 +412,61 @@ TEST_CASE("a report arriving while another is handled is handled after it")
         CHECK_FALSE(nested::moveOnClip);  // the second move was made and reported
         CHECK(nested::renameTo == nullptr);
 
-        const RECT now = windowRectOf(nested::window);
-        CHECK(sameRect(now, row.move ? second : first));
-        const IntRect w{now.left, now.top, now.right, now.bottom};
-        for (int e = 0; e < 4; ++e) {
-            CAPTURE(e);
-            const Placement p = edgePlacement(e, w, glass->captionHeight, glass->skinSlices);
-            CHECK(sameRect(windowRectOf(glass->edgePanel[e]->Handle()),
-                           makeRect(p.x, p.y, p.x + p.width, p.y + p.height)));
-        }
+        CHECK(sameRect(windowRectOf(nested::window), row.move ? second : first));
+        checkFrameAround(glass);
         if (row.rename) CHECK(std::wstring(glass->title) == row.rename);
+        owner.manager = nullptr;
+        manager.destroyAllFrames();
+    }
+}
+
+TEST_CASE("a resize step the window carries out later is cut and framed once, at the size it then has")
+{
+    // On Windows a drag step's request to a window of another thread is
+    // posted, and the program's next message to it overtakes it: the window
+    // still has its old size when placeTarget returns.
+    struct Row { const char* name; int edge; int grabX, grabY, dx, dy; };
+    const Row rows[] = {
+        {"top side", EdgeTop, 200, 4, 0, -20},
+        {"left side", EdgeLeft, 8, 100, -25, 0},
+        {"bottom side", EdgeBottom, 100, 8, 0, 30},
+        {"right side", EdgeRight, 8, 100, 35, 0},
+    };
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        Owner owner;
+        QuorvaneWM manager(&owner);
+        owner.manager = &manager;
+        NestedTarget target(owner.Handle());
+        REQUIRE(manager.addFrame(nested::window));
+        FireGlass* glass = manager.findFrame(nested::window);
+        const RECT before = windowRectOf(nested::window);
+        nested::clipSizes.clear();
+        nested::deferMoves = true;
+
+        MyAeroPanel* edge = glass->edgePanel[row.edge];
+        glass->edgeMouseDown(edge, vcl::mbLeft, vcl::ssLeft, row.grabX, row.grabY);
+        lastMoveTick = GetTickCount() - 1000;  // not held back by the throttle
+        glass->edgeMouseMove(edge, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
+        glass->edgeMouseUp(edge, vcl::mbLeft, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
+        CHECK(sameRect(windowRectOf(nested::window), before));  // asked, not yet carried out
+        CHECK(nested::hasDeferred);
+        checkFrameAround(glass);
+
+        PostMessageW(nested::window, WM_APP + 31, 0, 0);
+        REQUIRE(waitFor([&] { return !sameRect(windowRectOf(nested::window), before) && !nested::hasDeferred; },
+                        5000));
+        pump(100);  // its report
+
+        const RECT after = windowRectOf(nested::window);
+        const SIZE now{after.right - after.left, after.bottom - after.top};
+        CHECK(now.cx == before.right - before.left + (row.edge == EdgeLeft ? -row.dx : row.dx));
+        CHECK(now.cy == before.bottom - before.top + (row.edge == EdgeTop ? -row.dy : row.dy));
+        REQUIRE_FALSE(nested::clipSizes.empty());
+        for (const SIZE& cut : nested::clipSizes) CHECK((cut.cx == now.cx && cut.cy == now.cy));
+        checkFrameAround(glass);
+        nested::deferMoves = false;
         owner.manager = nullptr;
         manager.destroyAllFrames();
     }
