@@ -237,9 +237,12 @@ void FireGlass::drawIcon(TBitmap& surface)
     }
     for (int index : {GCLP_HICONSM, GCLP_HICON}) {
         if (icon) break;
+        SetLastError(ERROR_SUCCESS);
         const HICON h = reinterpret_cast<HICON>(GetClassLongPtrW(target, index));
         if (usable(h)) icon = h;
-        else if (h) unreadable = true;
+        // A class of another process that cannot be read from here (Wine
+        // refuses it) says nothing about whether the window has an icon.
+        else if (h || GetLastError() != ERROR_SUCCESS) unreadable = true;
     }
     if (!icon && unreadable) {
         // Only then the program file of the target's process stands in: it

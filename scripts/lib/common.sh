@@ -11,7 +11,7 @@ die() { printf 'error: %s\n' "$*" >&2; exit 1; }
 # Installs what is missing, on a fresh Debian 12 as root. Quiet when all is there.
 ensure_packages() {
     local pkgs=(cmake g++ make wine wine64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 xvfb xcompmgr xdotool
-                imagemagick x11-utils fonts-wine fonts-wqy-microhei doctest-dev libbenchmark-dev valgrind)
+                imagemagick x11-utils hsetroot fonts-wine fonts-wqy-microhei doctest-dev libbenchmark-dev valgrind)
     local missing=()
     for p in "${pkgs[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -79,6 +79,16 @@ _winenv_no_debugger() {
     touch "$WINEPREFIX/.tarnwell-nodebugger-2"
 }
 
+# The generated desktop picture on the virtual display's root window, where
+# the compositor shows it behind every window: pictures of the running program
+# then show the frame's translucent edges and blurred glass over something.
+# Tests keep the plain root.
+winenv_wallpaper() {
+    local picture=$BUILD/native/art/wallpaper.bmp
+    [ -f "$picture" ] || die "no desktop picture at $picture (scripts/build makes it)"
+    hsetroot -fill "$picture" >/dev/null || die "hsetroot could not show $picture on display $DISPLAY"
+}
+
 winenv_start() {
     mkdir -p "$WINENV_DIR"
     winenv_stop

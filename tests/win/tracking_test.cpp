@@ -570,7 +570,7 @@ std::vector<uint32_t> iconPlace(FireGlass& glass)
 }
 }  // namespace
 
-TEST_CASE("Notepad's Find dialog is decorated by its root owner's program and, having no icon, shows the default one")
+TEST_CASE("Notepad's Find dialog is decorated by its root owner's program; Notepad shows its own icon")
 {
     Owner owner;
     QuorvaneWM manager(&owner);
@@ -582,11 +582,14 @@ TEST_CASE("Notepad's Find dialog is decorated by its root owner's program and, h
     manager.handleWindowEvent(notepad.find, EVENT_SHOWN);
     REQUIRE(manager.hasFrame(notepad.find));
 
-    // The same picture as on the frame of a window whose program file has no
-    // icon either: the system's default, not Notepad's program icon.
+    // Notepad answers no icon request, and under Wine the class of another
+    // process's window cannot be read: the program file's icon stands in, and
+    // the frame does not pass it off as a window without an icon. A window of
+    // a program file without icons shows the system's default.
+    REQUIRE(manager.addFrame(notepad.main));
     Program plain(L"plain.exe", L"plain");
     REQUIRE(manager.addFrame(plain.hwnd));
-    CHECK(iconPlace(*manager.findFrame(notepad.find)) == iconPlace(*manager.findFrame(plain.hwnd)));
+    CHECK(iconPlace(*manager.findFrame(notepad.main)) != iconPlace(*manager.findFrame(plain.hwnd)));
     manager.destroyAllFrames();
 }
 

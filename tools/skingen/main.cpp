@@ -1,12 +1,14 @@
 // skingen <outdir>: writes the frame skins (<outdir>/LIB/*.tmg), the background
-// picture of the program's windows (<outdir>/background.bmp) and the program
-// icon (<outdir>/Tarnwell.ico). All artwork is drawn here from code.
+// picture of the program's windows (<outdir>/background.bmp), the program
+// icon (<outdir>/Tarnwell.ico) and the desktop picture of the harness's virtual
+// display (<outdir>/wallpaper.bmp). All artwork is drawn here from code.
 #include "tools/skingen/AppIcon.h"
 #include "tools/skingen/Background.h"
 #include "tools/skingen/ButtonGlows.h"
 #include "tools/skingen/CaptionButtons.h"
 #include "tools/skingen/EdgeSkins.h"
 #include "tools/skingen/ImageFiles.h"
+#include "tools/skingen/Wallpaper.h"
 
 #include <exception>
 #include <filesystem>
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
 
         writeBmp24(out / "background.bmp", makeBackground());
         writeIcon(out / "Tarnwell.ico", {makeAppIcon(16), makeAppIcon(32)});
+        writeBmp24(out / "wallpaper.bmp", makeWallpaper());
     } catch (const std::exception& e) {
         std::cerr << "skingen: " << e.what() << "\n";
         return 1;
