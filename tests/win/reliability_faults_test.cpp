@@ -140,16 +140,16 @@ TEST_CASE("a program that stops answering holds no window of the desktop")
         CHECK(waitFor([&] { return GetWindowRect(running.notepad, &r) && r.left == 90 && r.top == 150; }, 10000));
     }
 
-    // Running again, the program catches up at the next event.
-    int step = 0;
-    CHECK(waitFor(
-        [&] {
-            step ^= 1;
-            SetWindowPos(running.notepad, nullptr, 90 + step * 10, 150, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return program.whyNotFramed(running.notepad).empty();
-        },
-        10000));
+    // Running again, the program catches up at the next event. Each move is
+    // given time to be followed: one made every poll could stay ahead of a
+    // program slowed down (by emulation, or a loaded machine) for ever.
+    bool caughtUp = false;
+    for (int step = 1; step <= 4 && !caughtUp; ++step) {
+        SetWindowPos(running.notepad, nullptr, 90 + (step % 2) * 10, 150, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        caughtUp = waitFor([&] { return program.whyNotFramed(running.notepad).empty(); }, 5000);
+    }
+    CHECK(caughtUp);
     CHECK(program.running());
 }
 
