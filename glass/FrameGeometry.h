@@ -1,5 +1,8 @@
-// Where the frame windows of a decorated window go, and how an edge picture is
-// laid out from its skin slices. Plain integer arithmetic in screen pixels.
+// Every place and size of the frame: where the frame windows of a decorated
+// window go, how an edge picture is laid out from its skin slices, and where the
+// caption buttons, their glow, the caption and the icon lie. Painting, the mouse
+// handlers and the skin generator all take them from here, so a change of the
+// frame's look is made once. Plain integer arithmetic in screen pixels.
 #pragma once
 
 #include <cstdint>
@@ -87,8 +90,8 @@ ComposeLayout composeLayout(int edge, const Placement& edgeWindow, const IntRect
 // Position of tile i along the edge (x for top/bottom, y for left/right).
 inline int32_t tilePosition(const ComposeLayout& c, int32_t i) { return i * c.tileStep; }
 
-// Caption buttons are drawn on the top edge picture with left = its surface width
-// and top = 0.
+// The rectangle a caption button is drawn in and hit-tested against (onButton):
+// on the top edge picture, with left = its surface width and top = 0.
 Placement buttonDrawRect(const ButtonSpec&, int32_t left, int32_t top);
 
 // A glow image reaches this far past its button on each side.
