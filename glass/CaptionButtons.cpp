@@ -12,9 +12,8 @@ void makeOnly(int32_t states[3], int index, int32_t state) {
 }  // namespace
 
 bool onButton(const ButtonBox& b, int32_t X, int32_t Y) {
-    const int32_t x0 = b.left + b.offsetX;
-    const int32_t y0 = b.top + b.offsetY;
-    return x0 <= X && X <= x0 + b.width && y0 <= Y && Y <= y0 + b.height;
+    const Placement p = buttonDrawRect(b.spec, b.left, b.top);
+    return p.x <= X && X <= p.x + p.width && p.y <= Y && Y <= p.y + p.height;
 }
 
 bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick) {

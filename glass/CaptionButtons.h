@@ -12,15 +12,14 @@ namespace tarnwell {
 enum ButtonState : int32_t { ButtonNormal = 0, ButtonHot = 1, ButtonPressed = 2 };
 
 // A button as the frame holds it: (left, top) is the base the last top edge
-// composition wrote (its surface width, 0), the rest comes from the button table.
-struct ButtonBox { int32_t left, top, offsetX, offsetY, width, height; };
+// composition wrote (its surface width, 0), spec its entry in the button table.
+struct ButtonBox { int32_t left, top; ButtonSpec spec; };
 
-inline ButtonBox makeButtonBox(const ButtonSpec& s, int32_t left, int32_t top) {
-    return {left, top, s.offsetX, s.offsetY, s.width, s.height};
-}
+inline ButtonBox makeButtonBox(const ButtonSpec& s, int32_t left, int32_t top) { return {left, top, s}; }
 
-// All four bounds inclusive: a button answers over width + 1 columns and
-// height + 1 rows, so neighbours share a column.
+// Over the rectangle the button is drawn in (buttonDrawRect), all four bounds
+// inclusive: a button answers over width + 1 columns and height + 1 rows, so
+// neighbours share a column.
 bool onButton(const ButtonBox&, int32_t X, int32_t Y);
 
 // Minimum spacing of handled mouse moves, shared by every edge window of every frame.

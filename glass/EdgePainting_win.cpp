@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "glass/Compose.h"
 #include "glass/TargetCalls.h"
 #include "hook/FrameMessages.h"
 
@@ -22,11 +23,6 @@ void addExStyle(HWND hwnd, LONG bits)
     SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | bits);
 }
 
-IntRect toIntRect(const RECT& r)
-{
-    return IntRect{r.left, r.top, r.right, r.bottom};
-}
-
 void showLayered(HWND hwnd, const Placement& p, TBitmap& source)
 {
     POINT dst{p.x, p.y};
@@ -36,10 +32,8 @@ void showLayered(HWND hwnd, const Placement& p, TBitmap& source)
     UpdateLayeredWindow(hwnd, nullptr, &dst, &size, source.Canvas().Handle(), &src, 0, &blend, ULW_ALPHA);
 }
 
-// GDI drawing on a 32-bit surface leaves the fourth byte undefined, and the
-// layered window would show the result transparent. These draw onto scratch
-// surfaces instead, read off how much of each pixel was covered, and lay the
-// result over the premultiplied surface.
+// A scratch surface of one colour, for GDI to draw on before its result is
+// laid over the composition (glass/Compose.h says why).
 struct Scratch {
     TBitmap bitmap;
     Scratch(int w, int h, uint32_t fill)
@@ -49,16 +43,9 @@ struct Scratch {
     }
 };
 
-uint32_t over(uint32_t dst, uint32_t srcPremultiplied, uint32_t alpha)
+PixelRows rowsOf(TBitmap& b)
 {
-    const uint32_t keep = 255 - alpha;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t s = (srcPremultiplied >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        uint32_t v = s + (d * keep + 127) / 255;
-        out |= std::min<uint32_t>(v, 255) << shift;
-    }
-    return out;
+    return PixelRows{b.ScanLine(0), b.Width(), b.Height()};
 }
 
 }  // namespace
@@ -165,8 +152,7 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
         MyButton& b = buttons[i];
         b.left = w;
         b.top = 0;
-        const Placement glow =
-            glowPlacement(kButtonSpecs[i], ex, ey, w, overlay[i]->Width(), overlay[i]->Height());
+        const Placement glow = glowPlacement(b.spec(), ex, ey, w, overlay[i]->Width(), overlay[i]->Height());
         if (!glowShown && b.state == 1) {
             HWND panel = buttonPanel->Handle();
             addExStyle(panel, WS_EX_LAYERED);
@@ -175,7 +161,8 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
             showLayered(panel, glow, *overlay[i]);
             glowShown = true;
         }
-        BitBlt(surface.Canvas().Handle(), w + b.offsetX, b.offsetY, b.width, b.height, b.image->Canvas().Handle(),
+        const Placement at = buttonDrawRect(b.spec(), b.left, b.top);
+        BitBlt(surface.Canvas().Handle(), at.x, at.y, at.width, at.height, b.image->Canvas().Handle(),
                b.state * b.width, 0, SRCCOPY);
     }
     if (!glowShown)
@@ -186,8 +173,7 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
 void FireGlass::drawCaption(TBitmap& surface)
 {
     if (title[0] == L'\0') return;
-    const int x0 = 52, y0 = 17;
-    const int w = surface.Width() - x0, h = surface.Height() - y0;
+    const int w = surface.Width() - kCaptionOrigin.x, h = surface.Height() - kCaptionOrigin.y;
     if (w <= 0 || h <= 0) return;
     // Black text on white: what the text covers reads as darkness.
     Scratch scratch(w, h, 0x00FFFFFF);
@@ -198,14 +184,7 @@ void FireGlass::drawCaption(TBitmap& surface)
     c.TextOutW(0, 0, title);
     c.TextOutW(1, 0, title);  // the second copy, one pixel right, thickens the strokes
     GdiFlush();
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* s = scratch.bitmap.ScanLine(y);
-        uint32_t* d = surface.ScanLine(y0 + y) + x0;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t cover = 255 - ((s[x] >> 8) & 0xFF);
-            if (cover) d[x] = over(d[x], cover << 24, cover);
-        }
-    }
+    layText(rowsOf(surface), kCaptionOrigin.x, kCaptionOrigin.y, rowsOf(scratch.bitmap));
 }
 
 void FireGlass::drawIcon(TBitmap& surface)
@@ -261,20 +240,10 @@ void FireGlass::drawIcon(TBitmap& surface)
     if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
 
     // Drawn once on black and once on white: the difference is its opacity.
-    const int x0 = 26, y0 = 16, size = 16;
-    Scratch black(size, size, 0x00000000), white(size, size, 0x00FFFFFF);
-    DrawIconEx(black.bitmap.Canvas().Handle(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL | DI_COMPAT);
-    DrawIconEx(white.bitmap.Canvas().Handle(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL | DI_COMPAT);
+    const Placement box = kIconBox;
+    Scratch black(box.width, box.height, 0x00000000), white(box.width, box.height, 0x00FFFFFF);
+    DrawIconEx(black.bitmap.Canvas().Handle(), 0, 0, icon, box.width, box.height, 0, nullptr, DI_NORMAL | DI_COMPAT);
+    DrawIconEx(white.bitmap.Canvas().Handle(), 0, 0, icon, box.width, box.height, 0, nullptr, DI_NORMAL | DI_COMPAT);
     GdiFlush();
-    for (int y = 0; y < size && y0 + y < surface.Height(); ++y) {
-        const uint32_t* b = black.bitmap.ScanLine(y);
-        const uint32_t* wt = white.bitmap.ScanLine(y);
-        uint32_t* d = surface.ScanLine(y0 + y);
-        for (int x = 0; x < size && x0 + x < surface.Width(); ++x) {
-            const uint32_t gw = (wt[x] >> 8) & 0xFF, gb = (b[x] >> 8) & 0xFF;
-            const uint32_t alpha = 255 - (gw > gb ? gw - gb : 0);
-            if (!alpha) continue;
-            d[x0 + x] = over(d[x0 + x], (b[x] & 0x00FFFFFF) | (alpha << 24), alpha);
-        }
-    }
+    layDrawing(rowsOf(surface), box.x, box.y, rowsOf(black.bitmap), rowsOf(white.bitmap));
 }

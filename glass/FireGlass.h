@@ -13,6 +13,10 @@
 #include "glass/MyAeroPanel.h"
 #include "ui/Graphics.h"
 
+namespace tarnwell {
+inline IntRect toIntRect(const RECT& r) { return IntRect{r.left, r.top, r.right, r.bottom}; }
+}  // namespace tarnwell
+
 class FireGlass {
 public:
     class MyButton {
@@ -30,6 +34,9 @@ public:
         int32_t left = 0;     // width of the top edge composition
         int32_t top = 0;
         int32_t state;        // 0 normal, 1 hot, 2 pressed
+
+        // The fixed part of the record, as the geometry takes it.
+        tarnwell::ButtonSpec spec() const { return {offsetX, offsetY, width, height}; }
     };
 
     // Builds the frame's panels as components of owner (the control window).

@@ -2,24 +2,6 @@
 
 namespace tarnwell {
 
-// The skins are 821 x 40 (top), 821 x 20 (bottom) and 20 x 572 (sides): a
-// 660 px middle tile between a 40 px start cap and a 121 px end cap across the
-// top and bottom, a 532 px tile between two 20 px caps down the sides.
-const IntRect kSkinSlices[4][3] = {
-    {{0, 0, 40, 40}, {40, 0, 700, 40}, {700, 0, 821, 40}},
-    {{0, 0, 20, 20}, {0, 20, 20, 552}, {0, 552, 20, 572}},
-    {{0, 0, 40, 20}, {40, 0, 700, 20}, {700, 0, 821, 20}},
-    {{0, 0, 20, 20}, {0, 20, 20, 552}, {0, 552, 20, 572}},
-};
-
-// Side by side from the left: minimise, maximise/restore, close. Neighbours touch
-// in one column (the hit test includes both ends).
-const ButtonSpec kButtonSpecs[3] = {
-    {-59, 13, 43, 16},
-    {-113, 13, 28, 16},
-    {-85, 13, 26, 16},
-};
-
 int32_t captionHeightFrom(int32_t cyCaption, int32_t cxEdge) { return cyCaption + cxEdge + 1; }
 
 Placement edgePlacement(int edge, const IntRect& w, int32_t h, const IntRect (&slices)[4][3]) {
@@ -66,7 +48,8 @@ Placement buttonDrawRect(const ButtonSpec& b, int32_t left, int32_t top) {
 
 Placement glowPlacement(const ButtonSpec& b, int32_t edgeX, int32_t edgeY, int32_t surfaceWidth,
                         int32_t overlayWidth, int32_t overlayHeight) {
-    return {edgeX + surfaceWidth + b.offsetX - 10, edgeY + b.offsetY - 9, overlayWidth, overlayHeight};
+    const Placement button = buttonDrawRect(b, edgeX + surfaceWidth, edgeY);
+    return {button.x - kGlowMarginX, button.y - kGlowMarginY, overlayWidth, overlayHeight};
 }
 
 }  // namespace tarnwell

@@ -1,5 +1,8 @@
-// Where the frame windows of a decorated window go, and how an edge picture is
-// laid out from its skin slices. Plain integer arithmetic in screen pixels.
+// Every place and size of the frame: where the frame windows of a decorated
+// window go, how an edge picture is laid out from its skin slices, and where the
+// caption buttons, their glow, the caption and the icon lie. Painting, the mouse
+// handlers and the skin generator all take them from here, so a change of the
+// frame's look is made once. Plain integer arithmetic in screen pixels.
 #pragma once
 
 #include <cstdint>
@@ -12,16 +15,48 @@ struct Placement { int32_t x, y, width, height; };
 enum Edge { EdgeTop = 0, EdgeLeft = 1, EdgeBottom = 2, EdgeRight = 3 };
 enum SliceIndex { SliceStartCap = 0, SliceMiddleTile = 1, SliceEndCap = 2 };
 
-// Source rectangles in the edge skins, [edge][slice].
-extern const IntRect kSkinSlices[4][3];
+// Source rectangles in the edge skins, [edge][slice]. The skins are 821 x 40
+// (top), 821 x 20 (bottom) and 20 x 572 (sides): a 660 px middle tile between a
+// 40 px start cap and a 121 px end cap across the top and bottom, a 532 px tile
+// between two 20 px caps down the sides. The skin generator cuts its pictures to
+// these.
+inline constexpr IntRect kSkinSlices[4][3] = {
+    {{0, 0, 40, 40}, {40, 0, 700, 40}, {700, 0, 821, 40}},
+    {{0, 0, 20, 20}, {0, 20, 20, 552}, {0, 552, 20, 572}},
+    {{0, 0, 40, 20}, {40, 0, 700, 20}, {700, 0, 821, 20}},
+    {{0, 0, 20, 20}, {0, 20, 20, 552}, {0, 552, 20, 572}},
+};
 
-inline int32_t rectWidth(const IntRect& r) { return r.right - r.left; }
-inline int32_t rectHeight(const IntRect& r) { return r.bottom - r.top; }
+constexpr int32_t rectWidth(const IntRect& r) { return r.right - r.left; }
+constexpr int32_t rectHeight(const IntRect& r) { return r.bottom - r.top; }
 
 // A caption button relative to the right end of the top edge picture (offsetX < 0).
 struct ButtonSpec { int32_t offsetX, offsetY, width, height; };
 enum ButtonIndex { ButtonClose = 0, ButtonMinimise = 1, ButtonMaximise = 2 };
-extern const ButtonSpec kButtonSpecs[3];
+
+// Side by side from the left: minimise, maximise/restore, close. Neighbours touch
+// in one column (the hit test includes both ends).
+inline constexpr ButtonSpec kButtonSpecs[3] = {
+    {-59, 13, 43, 16},
+    {-113, 13, 28, 16},
+    {-85, 13, 26, 16},
+};
+
+// A point on an edge composition or a panel's bitmap.
+struct Origin { int32_t x, y; };
+
+// On the top edge composition: the top-left corner of the caption (a second
+// copy one column further right thickens its strokes), and the box the window
+// icon is drawn into, left of the caption.
+inline constexpr Origin kCaptionOrigin{52, 17};
+inline constexpr Placement kIconBox{26, 16, 16, 16};
+
+// On the title glass's bitmap: the black caption's top-left corner, and where
+// the white copies that make its glow lie relative to it, in the order they are
+// written. They are not symmetric (3 up, 2 down, 2 left, 2 right); evening
+// them out would change the look of every title.
+inline constexpr Origin kGlowTitleOrigin{35, 4};
+inline constexpr Origin kGlowTitleHalo[4] = {{0, -3}, {0, 2}, {-2, 0}, {2, 0}};
 
 // SM_CYCAPTION + SM_CXEDGE + 1: the row at which the window region that hides the
 // target's own caption begins, and the base of every vertical offset below.
@@ -55,12 +90,17 @@ ComposeLayout composeLayout(int edge, const Placement& edgeWindow, const IntRect
 // Position of tile i along the edge (x for top/bottom, y for left/right).
 inline int32_t tilePosition(const ComposeLayout& c, int32_t i) { return i * c.tileStep; }
 
-// Caption buttons are drawn on the top edge picture with left = its surface width
-// and top = 0.
+// The rectangle a caption button is drawn in and hit-tested against (onButton):
+// on the top edge picture, with left = its surface width and top = 0.
 Placement buttonDrawRect(const ButtonSpec&, int32_t left, int32_t top);
 
-// Screen rectangle of a button's glow: 10 px left of and 9 px above the button,
-// the size of the glow image. (edgeX, edgeY) is the top edge window's position.
+// A glow image reaches this far past its button on each side.
+inline constexpr int32_t kGlowMarginX = 10;
+inline constexpr int32_t kGlowMarginY = 9;
+
+// Screen rectangle of a button's glow: kGlowMarginX left of and kGlowMarginY
+// above the button, the size of the glow image. (edgeX, edgeY) is the top edge
+// window's position.
 Placement glowPlacement(const ButtonSpec&, int32_t edgeX, int32_t edgeY, int32_t surfaceWidth,
                         int32_t overlayWidth, int32_t overlayHeight);
 

@@ -38,7 +38,7 @@ struct ButtonStates {
     {
         for (int i = 0; i < 3; ++i) {
             states[i] = b[i].state;
-            boxes[i] = ButtonBox{b[i].left, b[i].top, b[i].offsetX, b[i].offsetY, b[i].width, b[i].height};
+            boxes[i] = makeButtonBox(b[i].spec(), b[i].left, b[i].top);
         }
     }
     void storeInto(FireGlass::MyButton (&b)[3]) const
@@ -142,15 +142,20 @@ void FireGlass::moveTarget(int X, int Y)
     // A target that does not answer stays where it is, and so does its frame.
     if (!glass::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
     if (!frameBehindTarget()) return;
-    moveWindow(edgePanel[EdgeTop]->Handle(), left - 17, top + captionHeight - 38);
+    // A move keeps every size: only the places are taken from the geometry.
+    const auto moveEdge = [this](int edge, const IntRect& window) {
+        const Placement p = edgePlacement(edge, window, captionHeight, skinSlices);
+        moveWindow(edgePanel[edge]->Handle(), p.x, p.y);
+    };
+    // The top edge where the target was asked to go, the others where it is
+    // once the title glass has been made.
+    moveEdge(EdgeTop, IntRect{left, top, left + (r.right - r.left), top + (r.bottom - r.top)});
     Sleep(0);
     refreshGlass(0);
-    GetWindowRect(target, &windowRect);
-    moveWindow(edgePanel[EdgeLeft]->Handle(), windowRect.left - 13, windowRect.top + captionHeight + 1);
-    GetWindowRect(target, &windowRect);
-    moveWindow(edgePanel[EdgeBottom]->Handle(), windowRect.left - 18, windowRect.bottom - 4);
-    GetWindowRect(target, &windowRect);
-    moveWindow(edgePanel[EdgeRight]->Handle(), windowRect.right - 7, windowRect.top + captionHeight + 1);
+    for (int edge : {EdgeLeft, EdgeBottom, EdgeRight}) {
+        GetWindowRect(target, &windowRect);
+        moveEdge(edge, toIntRect(windowRect));
+    }
 }
 
 void FireGlass::resizeFrom(int edge, int X, int Y)

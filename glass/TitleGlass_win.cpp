@@ -60,7 +60,7 @@ void FireGlass::refreshGlass(int index)
         } else {
             if (rows) memo.keepInput(rows, w, h + 1, title, renderMode);
             else memo.forget();
-            drawGlowTitle(bitmap, 35, 4, w, h);
+            drawGlowTitle(bitmap, kGlowTitleOrigin.x, kGlowTitleOrigin.y, w, h);
         }
     }
 
@@ -85,10 +85,7 @@ void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int heig
     c.Brush.Style = bsClear;
     c.Font.SetSize(11);
     c.Font.Color = clWhite;
-    c.TextOutW(x, y - 3, title);
-    c.TextOutW(x, y + 2, title);
-    c.TextOutW(x - 2, y, title);
-    c.TextOutW(x + 2, y, title);
+    for (const Origin& d : kGlowTitleHalo) c.TextOutW(x + d.x, y + d.y, title);
     GdiFlush();
     blurGlass(bitmap, 0, 0, width, height);
     if (captureLevel >= 2 && renderMode == 2) blurGlass(bitmap, 0, 0, width, height);

@@ -186,3 +186,25 @@ TEST_CASE("tile count follows the edge length") {
         CHECK(c.tileCount == r.tileCount);
     }
 }
+
+TEST_CASE("caption, icon and title glow where their pictures put them") {
+    // On the top edge composition: the caption from (52, 17), the 16 x 16 icon
+    // at (26, 16), clear of the caption and within the edge's 40 rows.
+    CHECK(kCaptionOrigin.x == 52);
+    CHECK(kCaptionOrigin.y == 17);
+    CHECK(kIconBox == Placement{26, 16, 16, 16});
+    CHECK(kIconBox.x + kIconBox.width <= kCaptionOrigin.x);
+    CHECK(kIconBox.y + kIconBox.height <= rectHeight(kSkinSlices[EdgeTop][SliceStartCap]));
+
+    // On the title glass: the black caption at (35, 4) and, in this order, its
+    // white copies 3 up, 2 down, 2 left and 2 right of it.
+    CHECK(kGlowTitleOrigin.x == 35);
+    CHECK(kGlowTitleOrigin.y == 4);
+    struct Row { int32_t x, y; };
+    const Row copies[] = {{35, 1}, {35, 6}, {33, 4}, {37, 4}};
+    for (int i = 0; i < 4; ++i) {
+        CAPTURE(i);
+        CHECK(kGlowTitleOrigin.x + kGlowTitleHalo[i].x == copies[i].x);
+        CHECK(kGlowTitleOrigin.y + kGlowTitleHalo[i].y == copies[i].y);
+    }
+}

@@ -1,4 +1,6 @@
 // The generated artwork, read back the way the program reads it.
+#include "glass/FrameGeometry.h"
+#include "tools/skingen/FrameModel.h"
 #include "ui/BmpFormat.h"
 
 #include <doctest/doctest.h>
@@ -68,12 +70,16 @@ struct Region {
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-// Where each button's sprite lands in the top skin's end cap (columns 700..820):
-// the program draws it at x = composition width + offset on a composition one
-// column wider than the edge, whose end cap starts 121 columns before its end.
-constexpr int kEndCapStart = 700;
-int buttonSkinX(int offsetX) { return kEndCapStart + offsetX + 121 + 1; }
-constexpr int kButtonTop = 13;
+using tarnwell::kButtonSpecs;
+using tarnwell::kSkinSlices;
+
+// Where each button's sprite lands in the top skin's end cap: the program draws
+// it at x = composition width + offset on a composition one column wider than
+// the edge, which ends with the end cap.
+int buttonSkinX(int offsetX) {
+    const tarnwell::IntRect& endCap = kSkinSlices[tarnwell::EdgeTop][tarnwell::SliceEndCap];
+    return endCap.left + offsetX + tarnwell::rectWidth(endCap) + 1;
+}
 
 } // namespace
 
@@ -100,6 +106,85 @@ TEST_CASE("every skin file is a premultiplied 32-bit bitmap of the size the fram
                 ++overAlpha;
         }
         CHECK(overAlpha == 0);
+    }
+}
+
+TEST_CASE("the skins have the sizes the frame's slice and button tables cut them to") {
+    using namespace tarnwell;
+    struct EdgeCase {
+        const char* name;
+        Edge edge;
+        int width, height; // the table's, written out: 821 x 40, 20 x 572, 821 x 20
+    };
+    const EdgeCase edges[] = {
+        {"Top.tmg", EdgeTop, 821, 40}, {"Left.tmg", EdgeLeft, 20, 572},
+        {"Bottom.tmg", EdgeBottom, 821, 20}, {"Right.tmg", EdgeRight, 20, 572},
+    };
+    for (const EdgeCase& c : edges) {
+        CAPTURE(c.name);
+        const IntRect (&slices)[3] = kSkinSlices[c.edge];
+        int right = 0, bottom = 0;
+        for (const IntRect& r : slices) {
+            right = r.right > right ? r.right : right;
+            bottom = r.bottom > bottom ? r.bottom : bottom;
+        }
+        CHECK(right == c.width);
+        CHECK(bottom == c.height);
+        const Skin s = loadSkin(c.name);
+        CHECK(s.width == right);
+        CHECK(s.height == bottom);
+    }
+    struct ButtonCase {
+        const char* sprite;
+        const char* glow; // null: the face shares the glow of the button's other face
+        ButtonIndex button;
+    };
+    const ButtonCase buttons[] = {
+        {"Close.tmg", "CloseOverlay.tmg", ButtonClose},
+        {"Min.tmg", "MinOverlay.tmg", ButtonMinimise},
+        {"Max.tmg", "MaxOverlay.tmg", ButtonMaximise},
+        {"Restore.tmg", nullptr, ButtonMaximise},
+    };
+    for (const ButtonCase& c : buttons) {
+        CAPTURE(c.sprite);
+        const ButtonSpec& b = kButtonSpecs[c.button];
+        // Three frames side by side: normal, hot, pressed.
+        const Skin sprite = loadSkin(c.sprite);
+        CHECK(sprite.width == 3 * b.width);
+        CHECK(sprite.height == b.height);
+        if (!c.glow)
+            continue;
+        // Placed kGlowMargin left of and above the button, it reaches as far past it.
+        const Skin glow = loadSkin(c.glow);
+        CHECK(glow.width == b.width + 2 * kGlowMarginX);
+        CHECK(glow.height == b.height + 2 * kGlowMarginY);
+    }
+}
+
+TEST_CASE("the skin model puts each edge where the frame places its window") {
+    using namespace tarnwell;
+    namespace model = tarnwell::skingen::frame;
+    // The model window, in coordinates whose origin is its left column and its
+    // first row below the caption (T + H + 1), for two caption heights.
+    for (int32_t h : {21, 29}) {
+        CAPTURE(h);
+        const IntRect window{0, -(h + 1), model::kModelWidth, model::kModelHeight};
+        const Placement top = edgePlacement(EdgeTop, window, h, kSkinSlices);
+        CHECK(top.x == model::kTopOriginX);
+        CHECK(top.y == model::kTopOriginY);
+        CHECK(top.x + top.width - 1 == model::kTopLastX);
+        const Placement bottom = edgePlacement(EdgeBottom, window, h, kSkinSlices);
+        CHECK(bottom.x == model::kBottomOriginX);
+        CHECK(bottom.y == model::kBottomOriginY);
+        CHECK(bottom.x + bottom.width - 1 == model::kBottomLastX);
+        for (Edge side : {EdgeLeft, EdgeRight}) {
+            CAPTURE(side);
+            const Placement p = edgePlacement(side, window, h, kSkinSlices);
+            CHECK(p.x == (side == EdgeLeft ? model::kLeftOriginX : model::kRightOriginX));
+            CHECK(p.y == model::kSideOriginY);
+            CHECK(p.y + p.height - 1 == model::kSideLastY);
+        }
+        CHECK(titlePanelPlacement(window, h, kSkinSlices).y == model::kTitleGlassFirstY);
     }
 }
 
@@ -152,25 +237,33 @@ TEST_CASE("where two edge windows overlap, the lower one leaves the glass to the
 }
 
 TEST_CASE("middle tiles repeat without a seam and join their caps") {
-    for (const char* name : {"Top.tmg", "Bottom.tmg"}) {
-        CAPTURE(name);
-        const Skin s = loadSkin(name);
+    // Where the frame's table cuts them: the tile's columns (rows), plus the
+    // last column of the start cap and the first of the end cap, which meet
+    // tile columns on the screen.
+    using namespace tarnwell;
+    for (Edge edge : {EdgeTop, EdgeBottom}) {
+        CAPTURE(edge);
+        const Skin s = loadSkin(edge == EdgeTop ? "Top.tmg" : "Bottom.tmg");
+        const IntRect& tile = kSkinSlices[edge][SliceMiddleTile];
+        REQUIRE(kSkinSlices[edge][SliceStartCap].right == tile.left);
+        REQUIRE(kSkinSlices[edge][SliceEndCap].left == tile.right);
         int differences = 0;
-        // Tile columns 40..699, plus the first column after the start cap and
-        // the first of the end cap, which meet tile columns on the screen.
         for (int y = 0; y < s.height; ++y)
-            for (int x : {39, 41, 370, 699, 700})
-                if (s.at(x, y) != s.at(40, y))
+            for (int x : {tile.left - 1, tile.left + 1, (tile.left + tile.right) / 2, tile.right - 1, tile.right})
+                if (s.at(x, y) != s.at(tile.left, y))
                     ++differences;
         CHECK(differences == 0);
     }
-    for (const char* name : {"Left.tmg", "Right.tmg"}) {
-        CAPTURE(name);
-        const Skin s = loadSkin(name);
+    for (Edge edge : {EdgeLeft, EdgeRight}) {
+        CAPTURE(edge);
+        const Skin s = loadSkin(edge == EdgeLeft ? "Left.tmg" : "Right.tmg");
+        const IntRect& tile = kSkinSlices[edge][SliceMiddleTile];
+        REQUIRE(kSkinSlices[edge][SliceStartCap].bottom == tile.top);
+        REQUIRE(kSkinSlices[edge][SliceEndCap].top == tile.bottom);
         int differences = 0;
         for (int x = 0; x < s.width; ++x)
-            for (int y : {19, 21, 300, 551, 552})
-                if (s.at(x, y) != s.at(x, 20))
+            for (int y : {tile.top - 1, tile.top + 1, (tile.top + tile.bottom) / 2, tile.bottom - 1, tile.bottom})
+                if (s.at(x, y) != s.at(x, tile.top))
                     ++differences;
         CHECK(differences == 0);
     }
@@ -179,34 +272,38 @@ TEST_CASE("middle tiles repeat without a seam and join their caps") {
 TEST_CASE("button sprites: hot is brighter than normal, pressed darker, and the corners match the top edge") {
     struct Case {
         const char* name;
-        int frameWidth;
-        int offsetX;
+        tarnwell::ButtonIndex button;
     };
-    const Case cases[] = {
-        {"Close.tmg", 43, -59}, {"Min.tmg", 28, -113}, {"Max.tmg", 26, -85}, {"Restore.tmg", 26, -85}};
+    const Case cases[] = {{"Close.tmg", tarnwell::ButtonClose},
+                          {"Min.tmg", tarnwell::ButtonMinimise},
+                          {"Max.tmg", tarnwell::ButtonMaximise},
+                          {"Restore.tmg", tarnwell::ButtonMaximise}};
     const Skin top = loadSkin("Top.tmg");
     for (const Case& c : cases) {
         CAPTURE(c.name);
         const Skin s = loadSkin(c.name);
-        const double normal = meanLuminance(s, 0, c.frameWidth);
-        const double hot = meanLuminance(s, c.frameWidth, c.frameWidth);
-        const double pressed = meanLuminance(s, 2 * c.frameWidth, c.frameWidth);
+        const tarnwell::ButtonSpec& b = kButtonSpecs[c.button];
+        const int frameWidth = b.width;
+        const int buttonTop = b.offsetY, lastRow = b.height - 1;
+        const double normal = meanLuminance(s, 0, frameWidth);
+        const double hot = meanLuminance(s, frameWidth, frameWidth);
+        const double pressed = meanLuminance(s, 2 * frameWidth, frameWidth);
         CHECK(hot > normal + 5);
         CHECK(pressed < normal - 5);
 
         // The program copies a frame over the top edge without blending: where
         // the button's rounding leaves the edge showing, the pixel must be the
         // edge's own. Each group end has one rounded corner pixel to check.
-        const int skinX = buttonSkinX(c.offsetX);
+        const int skinX = buttonSkinX(b.offsetX);
         for (int frame = 0; frame < 3; ++frame) {
-            if (c.offsetX == -113) {
-                CHECK(s.at(frame * c.frameWidth, 0) == top.at(skinX, kButtonTop));
-                CHECK(s.at(frame * c.frameWidth, 15) == top.at(skinX, kButtonTop + 15));
+            if (c.button == tarnwell::ButtonMinimise) {
+                CHECK(s.at(frame * frameWidth, 0) == top.at(skinX, buttonTop));
+                CHECK(s.at(frame * frameWidth, lastRow) == top.at(skinX, buttonTop + lastRow));
             }
-            if (c.offsetX == -59) {
-                const int last = c.frameWidth - 1;
-                CHECK(s.at(frame * c.frameWidth + last, 0) == top.at(skinX + last, kButtonTop));
-                CHECK(s.at(frame * c.frameWidth + last, 15) == top.at(skinX + last, kButtonTop + 15));
+            if (c.button == tarnwell::ButtonClose) {
+                const int last = frameWidth - 1;
+                CHECK(s.at(frame * frameWidth + last, 0) == top.at(skinX + last, buttonTop));
+                CHECK(s.at(frame * frameWidth + last, lastRow) == top.at(skinX + last, buttonTop + lastRow));
             }
         }
     }
@@ -217,14 +314,17 @@ TEST_CASE("button sprites: hot is brighter than normal, pressed darker, and the 
 TEST_CASE("glow images fade out at their border and leave the button row click-through") {
     struct Case {
         const char* name;
-        int buttonWidth;
+        tarnwell::ButtonIndex button;
     };
-    const Case cases[] = {{"CloseOverlay.tmg", 43}, {"MinOverlay.tmg", 28}, {"MaxOverlay.tmg", 26}};
+    const Case cases[] = {{"CloseOverlay.tmg", tarnwell::ButtonClose},
+                          {"MinOverlay.tmg", tarnwell::ButtonMinimise},
+                          {"MaxOverlay.tmg", tarnwell::ButtonMaximise}};
     for (const Case& c : cases) {
         CAPTURE(c.name);
         const Skin s = loadSkin(c.name);
-        REQUIRE(s.width == c.buttonWidth + 20);
-        REQUIRE(s.height == 16 + 18);
+        const tarnwell::ButtonSpec& b = kButtonSpecs[c.button];
+        REQUIRE(s.width == b.width + 2 * tarnwell::kGlowMarginX);
+        REQUIRE(s.height == b.height + 2 * tarnwell::kGlowMarginY);
         uint32_t strongest = 0;
         int borderLit = 0, bandLit = 0;
         for (int y = 0; y < s.height; ++y)
@@ -235,7 +335,7 @@ TEST_CASE("glow images fade out at their border and leave the button row click-t
                     ++borderLit;
                 // The glow window lies over the buttons; its opaque pixels
                 // would take the clicks meant for them.
-                if (y >= 9 && y < 9 + 16 && a != 0)
+                if (y >= tarnwell::kGlowMarginY && y < tarnwell::kGlowMarginY + b.height && a != 0)
                     ++bandLit;
             }
         CHECK(borderLit == 0);

@@ -243,11 +243,11 @@ std::vector<uint32_t> screenPixels(const RECT& r)
     return out;
 }
 
-// Where the top edge writes the caption.
+// Where the top edge writes the caption, from a little above its first row.
 RECT captionArea(HWND edge)
 {
     const RECT e = windowRect(edge);
-    return makeRect(e.left + 52, e.top + 14, e.left + 300, e.top + 34);
+    return makeRect(e.left + kCaptionOrigin.x, e.top + kCaptionOrigin.y - 3, e.left + 300, e.top + 34);
 }
 
 // Pixels whose colour differs clearly (the glass under the caption drifts a

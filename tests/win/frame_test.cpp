@@ -537,16 +537,19 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
     SUBCASE("the slices where nothing is drawn over them")
     {
         // What each place of the picture shows from the skin, where neither
-        // the icon (26..41, 16..31), the caption (from 52, 17) nor the buttons
-        // (w - 113 .. w - 17, 13..28) lie.
+        // the icon, the caption nor the buttons (minimise leftmost, close
+        // rightmost) lie.
+        const Placement leftButton = buttonDrawRect(kButtonSpecs[ButtonMinimise], w, 0);
+        const Placement rightButton = buttonDrawRect(kButtonSpecs[ButtonClose], w, 0);
+        const int height = c.Height() - 1;
         struct Area { const char* name; int left, top, right, bottom; const IntRect* slice; int sliceAt; };
         const Area areas[] = {
-            {"start cap above the icon", 0, 0, rectWidth(startCap), 16, &startCap, 0},
-            {"tile above the caption", rectWidth(startCap), 0, endCapAt, 17, &tile, 0},
-            {"tile between icon and caption", 42, 0, 52, 40, &tile, 0},
-            {"end cap above the buttons", endCapAt, 0, n, 13, &endCap, endCapAt},
-            {"end cap below the buttons", endCapAt, 29, n, 40, &endCap, endCapAt},
-            {"end cap right of the buttons", w - 16, 0, n, 40, &endCap, endCapAt},
+            {"start cap above the icon", 0, 0, rectWidth(startCap), kIconBox.y, &startCap, 0},
+            {"tile above the caption", rectWidth(startCap), 0, endCapAt, kCaptionOrigin.y, &tile, 0},
+            {"tile between icon and caption", kIconBox.x + kIconBox.width, 0, kCaptionOrigin.x, height, &tile, 0},
+            {"end cap above the buttons", endCapAt, 0, n, leftButton.y, &endCap, endCapAt},
+            {"end cap below the buttons", endCapAt, leftButton.y + leftButton.height, n, height, &endCap, endCapAt},
+            {"end cap right of the buttons", rightButton.x + rightButton.width, 0, n, height, &endCap, endCapAt},
         };
         for (const Area& a : areas) {
             const std::string name = a.name;
@@ -561,17 +564,17 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
     SUBCASE("caption and icon are opaque over the glass")
     {
         int opaqueText = 0, lessOpaque = 0;
-        for (int y = 17; y < 40; ++y)
-            for (int x = 52; x < endCapAt; ++x) {
+        for (int y = kCaptionOrigin.y; y < c.Height() - 1; ++y)
+            for (int x = kCaptionOrigin.x; x < endCapAt; ++x) {
                 opaqueText += at(x, y) == 0xFF000000u;
                 lessOpaque += alpha(at(x, y)) < alpha(skinAt(tile.left + x, y));
             }
         CHECK(opaqueText > 40);
         CHECK(lessOpaque == 0);
         int opaqueIcon = 0, glassUnder = 0;
-        for (int y = 16; y < 32; ++y)
-            for (int x = 26; x < 42; ++x) {
-                glassUnder += alpha(skinAt(x < 40 ? startCap.left + x : tile.left + x, y)) < 255;
+        for (int y = kIconBox.y; y < kIconBox.y + kIconBox.height; ++y)
+            for (int x = kIconBox.x; x < kIconBox.x + kIconBox.width; ++x) {
+                glassUnder += alpha(skinAt(x < rectWidth(startCap) ? startCap.left + x : tile.left + x, y)) < 255;
                 opaqueIcon += alpha(at(x, y)) == 255;
             }
         REQUIRE(glassUnder > 100);  // the skin alone would leave most of the place translucent
@@ -586,10 +589,11 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
             for (int i = 0; i < 3; ++i) {
                 CAPTURE(i);
                 const FireGlass::MyButton& b = g.buttons[i];
+                const Placement drawn = buttonDrawRect(kButtonSpecs[i], w, 0);
                 int wrong = 0;
-                for (int y = 0; y < b.height; ++y)
-                    for (int x = 0; x < b.width; ++x)
-                        wrong += at(w + b.offsetX + x, b.offsetY + y) != b.image->ScanLine(y)[state * b.width + x];
+                for (int y = 0; y < drawn.height; ++y)
+                    for (int x = 0; x < drawn.width; ++x)
+                        wrong += at(drawn.x + x, drawn.y + y) != b.image->ScanLine(y)[state * drawn.width + x];
                 CHECK(wrong == 0);
             }
         }

@@ -10,6 +10,7 @@
 // columns and bottom row are cut away) and lies above every edge window.
 #pragma once
 
+#include "glass/FrameGeometry.h"
 #include "tools/skingen/Canvas.h"
 
 namespace tarnwell::skingen::frame {
@@ -19,20 +20,48 @@ namespace tarnwell::skingen::frame {
 constexpr int kModelWidth = 4000;
 constexpr int kModelHeight = 4000;
 
-// Skin sizes and their slices (start cap, middle tile, end cap).
-constexpr int kTopWidth = 821;
-constexpr int kTopHeight = 40;
-constexpr int kBottomWidth = 821;
-constexpr int kBottomHeight = 20;
-constexpr int kLengthwiseTileStart = 40; // top and bottom: start cap 0..39
-constexpr int kLengthwiseTileEnd = 700;  // end cap 700..820
-constexpr int kSideWidth = 20;
-constexpr int kSideHeight = 572;
-constexpr int kSideTileStart = 20;       // left and right: start cap rows 0..19
-constexpr int kSideTileEnd = 552;        // end cap rows 552..571
+// Skin sizes and their slices (start cap, middle tile, end cap), as the frame
+// cuts the skins. The generator paints each skin as start cap, tile and end cap
+// next to each other across its whole thickness, the bottom with the top's
+// columns and the right side with the left's rows: the checks below stop a
+// change of the table that it would not follow.
+inline constexpr const IntRect (&kTopSlices)[3] = kSkinSlices[EdgeTop];
+inline constexpr const IntRect (&kBottomSlices)[3] = kSkinSlices[EdgeBottom];
+inline constexpr const IntRect (&kSideSlices)[3] = kSkinSlices[EdgeLeft];
+constexpr int kTopWidth = kTopSlices[SliceEndCap].right;
+constexpr int kTopHeight = rectHeight(kTopSlices[SliceStartCap]);
+constexpr int kBottomWidth = kBottomSlices[SliceEndCap].right;
+constexpr int kBottomHeight = rectHeight(kBottomSlices[SliceStartCap]);
+constexpr int kLengthwiseTileStart = kTopSlices[SliceMiddleTile].left;
+constexpr int kLengthwiseTileEnd = kTopSlices[SliceMiddleTile].right;
+constexpr int kSideWidth = rectWidth(kSideSlices[SliceStartCap]);
+constexpr int kSideHeight = kSideSlices[SliceEndCap].bottom;
+constexpr int kSideTileStart = kSideSlices[SliceMiddleTile].top;
+constexpr int kSideTileEnd = kSideSlices[SliceMiddleTile].bottom;
 
-// Where each edge window's top-left pixel lies. The right ends of the top and
-// bottom edges follow from their width R - L + 34.
+constexpr bool sameRect(const IntRect& a, const IntRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+constexpr bool cutInOnePiece(const IntRect (&s)[3], bool lengthwise, int thickness) {
+    for (const IntRect& r : s)
+        if ((lengthwise ? r.top : r.left) != 0 || (lengthwise ? r.bottom : r.right) != thickness)
+            return false;
+    const int start = lengthwise ? s[0].left : s[0].top;
+    const int startEnd = lengthwise ? s[0].right : s[0].bottom, tileStart = lengthwise ? s[1].left : s[1].top;
+    const int tileEnd = lengthwise ? s[1].right : s[1].bottom, endStart = lengthwise ? s[2].left : s[2].top;
+    return start == 0 && startEnd == tileStart && tileEnd == endStart;
+}
+static_assert(cutInOnePiece(kTopSlices, true, kTopHeight) && cutInOnePiece(kBottomSlices, true, kBottomHeight) &&
+              cutInOnePiece(kSideSlices, false, kSideWidth));
+static_assert(kBottomWidth == kTopWidth && kBottomSlices[SliceMiddleTile].left == kLengthwiseTileStart &&
+              kBottomSlices[SliceMiddleTile].right == kLengthwiseTileEnd);
+static_assert(sameRect(kSkinSlices[EdgeRight][SliceStartCap], kSideSlices[SliceStartCap]) &&
+              sameRect(kSkinSlices[EdgeRight][SliceMiddleTile], kSideSlices[SliceMiddleTile]) &&
+              sameRect(kSkinSlices[EdgeRight][SliceEndCap], kSideSlices[SliceEndCap]));
+
+// Where each edge window's top-left pixel lies, as edgePlacement puts it (a
+// native test holds the two together). The right ends of the top and bottom
+// edges follow from their width R - L + 34.
 constexpr int kTopOriginX = -17;
 constexpr int kTopOriginY = -39;
 constexpr int kTopLastX = kModelWidth + 16;
@@ -53,20 +82,25 @@ constexpr int kOutlineRight = kModelWidth + 12;
 constexpr int kTitleGlassFirstY = kTopOriginY + 13;
 
 // The caption buttons: drawn on a composition one column wider than the top
-// edge at x = width + offset, so in end-cap columns offset + 121 + 1.
+// edge at x = width + offset, so in end-cap columns offset + end cap width + 1.
 struct ButtonSlot {
     int offsetX;
     int width;
     int capColumn() const { return offsetX + (kTopWidth - kLengthwiseTileEnd) + 1; }
 };
-constexpr ButtonSlot kCloseSlot{-59, 43};
-constexpr ButtonSlot kMinimiseSlot{-113, 28};
-constexpr ButtonSlot kMaximiseSlot{-85, 26};
-constexpr int kButtonTop = 13;
-constexpr int kButtonHeight = 16;
+constexpr ButtonSlot slotOf(ButtonIndex b) { return {kButtonSpecs[b].offsetX, kButtonSpecs[b].width}; }
+constexpr ButtonSlot kCloseSlot = slotOf(ButtonClose);
+constexpr ButtonSlot kMinimiseSlot = slotOf(ButtonMinimise);
+constexpr ButtonSlot kMaximiseSlot = slotOf(ButtonMaximise);
+// One row and one height for all three.
+constexpr int kButtonTop = kButtonSpecs[ButtonClose].offsetY;
+constexpr int kButtonHeight = kButtonSpecs[ButtonClose].height;
+static_assert(kButtonSpecs[ButtonMinimise].offsetY == kButtonTop && kButtonSpecs[ButtonMaximise].offsetY == kButtonTop &&
+              kButtonSpecs[ButtonMinimise].height == kButtonHeight &&
+              kButtonSpecs[ButtonMaximise].height == kButtonHeight);
 // A glow image reaches this far past its button on each side.
-constexpr int kGlowMarginX = 10;
-constexpr int kGlowMarginY = 9;
+constexpr int kGlowMarginX = tarnwell::kGlowMarginX;
+constexpr int kGlowMarginY = tarnwell::kGlowMarginY;
 
 // The frame's colour at window coordinate (x, y), premultiplied.
 Rgba framePixel(int x, int y);
