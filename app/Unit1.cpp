@@ -5,7 +5,7 @@
 
 #include "app/GovernorClock.h"
 #include "app/Unit2.h"
-#include "glass/FireGlass.h"
+#include "glass/RenderMode.h"
 #include "hook/FrameMessages.h"
 #include "tracking/QuorvaneWM.h"
 #include "ui/Exception.h"

@@ -33,7 +33,7 @@ target_link_libraries(tarnwell PRIVATE tarnwell_core_win)
 target_link_options(tarnwell PRIVATE -Wl,--kill-at)
 
 # --- Tarnwell.exe ------------------------------------------------------------
-include(${PROJECT_SOURCE_DIR}/cmake/Program.cmake OPTIONAL RESULT_VARIABLE TARNWELL_HAVE_PROGRAM)
+include(${PROJECT_SOURCE_DIR}/cmake/Program.cmake)
 
 # The skins beside the programs: the program reads LIB\ under its working directory.
 add_custom_target(skin_files ALL

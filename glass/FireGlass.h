@@ -11,6 +11,7 @@
 #include "glass/FrameGeometry.h"
 #include "glass/GlassMemo.h"
 #include "glass/MyAeroPanel.h"
+#include "glass/RenderMode.h"
 #include "ui/Graphics.h"
 
 class FireGlass {
@@ -110,8 +111,11 @@ private:
 };
 
 // Program-wide state shared by all frames.
+// The title glass (TitleGlass_win.cpp): a refresh under way, and the row
+// table of the blur.
 extern bool refreshBusy;
-extern int32_t renderMode;          // 1 Slow Mode, 2 Realtime Mode
 extern uint32_t* blurRows[2048];
+// The mouse handling (FrameMouse_win.cpp): the last drag move let through,
+// and the caption buttons' states last painted.
 extern uint32_t lastMoveTick;
 extern int32_t lastButtonStates[3];

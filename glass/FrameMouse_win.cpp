@@ -10,6 +10,9 @@
 using namespace vcl;
 using namespace tarnwell;
 
+uint32_t lastMoveTick = 0;
+int32_t lastButtonStates[3] = {0, 0, 0};
+
 namespace {
 
 constexpr UINT kMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
