@@ -97,7 +97,7 @@ private:
     void forgetHeldBackStep();
     void showWindowMenu(int X, int Y);
     void buttonAction(int index);
-    bool ownsSystemMenu_ = false;
+    vcl::UniqueMenu ownMenu_;  // the menu the frame built for itself, when the target's could not be had
     // The newest drag move the throttle dropped since the last handled one:
     // the drag still owes the target this step.
     bool stepHeldBack_ = false;

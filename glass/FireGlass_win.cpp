@@ -130,7 +130,7 @@ void FireGlass::release()
     buttonPanel = nullptr;
     // The target's own window menu stays with the target; only a menu the
     // frame built for itself is destroyed.
-    if (systemMenu && ownsSystemMenu_) DestroyMenu(systemMenu);
+    ownMenu_.reset();
     systemMenu = nullptr;
 }
 
