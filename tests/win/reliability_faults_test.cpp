@@ -79,9 +79,7 @@ TEST_CASE("a framed Notepad that is killed loses its frame at the next event; ot
     Running running;
     Program& program = running.program;
     Notepad other;
-    REQUIRE(other.hwnd != nullptr);
-    SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
-    REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
+    running.frameBeside(other);
     REQUIRE(program.visibleFrameWindows() == 10);
 
     killProcess(processOf(running.notepad));

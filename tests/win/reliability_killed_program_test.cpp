@@ -92,9 +92,7 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
             Running running;
             Program& program = running.program;
             Notepad other;
-            REQUIRE(other.hwnd != nullptr);
-            SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
-            REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
+            running.frameBeside(other);
             const HWND notepads[2] = {running.notepad, other.hwnd};
 
             REQUIRE(ending.end(program.process.handle()));
@@ -123,14 +121,9 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
         // A program started afterwards: one frame for its Notepad, also when
         // the Notepad is reported shown again (hidden and shown), the count
         // right, and its shutdown gives the caption back and ends with 0.
-        Program next;
-        REQUIRE(next.control != nullptr);
-        const std::vector<HWND> before = notepadWindows();
-        next.start();
-        HWND notepad = newNotepad(before);
-        REQUIRE(notepad != nullptr);
-        SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
-        REQUIRE_MESSAGE(next.framed(notepad, 10000), next.whyNotFramed(notepad));
+        Running started;
+        Program& next = started.program;
+        const HWND notepad = started.notepad;
         for (int shownAgain = 0;; ++shownAgain) {
             CAPTURE(shownAgain);
             CHECK(waitFor([&] { return next.caption() == "Vellumar : Windows 1"; }, 10000));
@@ -152,5 +145,6 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
         CHECK(next.process.waitExit(15000) == 0);
         CHECK_FALSE(hasRegion(notepad));
         closeNotepad(notepad);
+        started.notepad = nullptr;
     }
 }

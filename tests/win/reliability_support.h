@@ -302,6 +302,13 @@ struct Running {
     {
         if (notepad) killProcess(processOf(notepad));
     }
+    // A Notepad of the test's own, placed beside the program's and framed.
+    void frameBeside(const Notepad& other) const
+    {
+        REQUIRE(other.hwnd != nullptr);
+        SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
+    }
 };
 
 }  // namespace reltest
