@@ -509,6 +509,18 @@ TEST_CASE("the icon is asked for until one is found, and not again of a window t
         icons::delayMs = 0;
         delete glass;
     }
+    SUBCASE("the copies of the icon's bitmaps that every look at it makes are given back")
+    {
+        icons::small = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+        Owner owner;
+        FireGlass glass(&owner);
+        glass.target = icons::window;
+        glass.showFrame();
+        const DWORD gdi = gdiObjects();
+        REQUIRE(gdi > 0);
+        for (int i = 0; i < 5; ++i) glass.paintEdge(EdgeTop, true);
+        CHECK(gdiObjects() == gdi);
+    }
     PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
     WaitForSingleObject(thread.get(), 3000);
 }
