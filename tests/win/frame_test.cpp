@@ -479,6 +479,33 @@ DWORD WINAPI run(void*)
 }
 }  // namespace icons
 
+TEST_CASE("a window menu the frame builds for itself goes when the next one is built and when the frame goes")
+{
+    // Closes the window menu from inside its own loop, as a click elsewhere would.
+    struct MenuCloser {
+        static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+        UINT_PTR id = SetTimer(nullptr, 0, 50, tick);
+        ~MenuCloser() { KillTimer(nullptr, id); }
+    } closer;
+    Framed f;
+    // The target's own menu could not be had: the frame builds one.
+    f.glass->systemMenu = nullptr;
+    auto openMenu = [&] {
+        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop], vcl::mbRight, vcl::TShiftState(), 100, 10);
+        return f.glass->systemMenu;
+    };
+    const HMENU first = openMenu();
+    REQUIRE(first != nullptr);
+    CHECK(IsMenu(first));
+    const HMENU second = openMenu();
+    REQUIRE(second != nullptr);
+    CHECK_FALSE(IsMenu(first));
+    CHECK(IsMenu(second));
+    delete f.glass;
+    f.glass = nullptr;
+    CHECK_FALSE(IsMenu(second));
+}
+
 TEST_CASE("the icon is asked for until one is found, and not again of a window that let a request time out")
 {
     const vcl::UniqueKernelHandle thread(CreateThread(nullptr, 0, icons::run, nullptr, 0, nullptr));
