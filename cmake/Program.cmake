@@ -1,11 +1,12 @@
 # Our class-library layer, the frame code, the frame manager and the program.
 # Each layer is a library of its own that links only the ones below it
-# (tracking -> glass -> ui -> core): a call against the direction does not link.
+# (tracking -> glass -> ui -> core).
 add_library(tarnwell_ui STATIC ui/Exception.cpp ui/Graphics.cpp ui/Controls.cpp ui/Forms.cpp)
 target_include_directories(tarnwell_ui PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tarnwell_ui PUBLIC tarnwell_core_win gdi32 user32 comctl32)
 
 file(GLOB GLASS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/glass/*_win.cpp)
+# FrameHold.cpp includes no <windows.h> but serves only the frames.
 add_library(tarnwell_glass STATIC ${GLASS_SOURCES} glass/FrameHold.cpp)
 target_link_libraries(tarnwell_glass PUBLIC tarnwell_ui psapi shell32)
 

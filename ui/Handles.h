@@ -55,7 +55,6 @@ using UniqueDC = UniqueHandle<HDC, DcTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
-// One reference to a loaded module: FreeLibrary gives it back.
 using UniqueLibrary = UniqueHandle<HMODULE, LibraryTraits>;
 
 // A device context of a window, given back with ReleaseDC.
