@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "glass/FireGlass.h"
+#include "glass/RenderMode.h"
 
 HANDLE ownProcess = nullptr;
 tarnwell::GovernorState governorState;

@@ -5,10 +5,11 @@
 
 #include "app/GovernorClock.h"
 #include "app/Unit2.h"
-#include "glass/FireGlass.h"
+#include "glass/RenderMode.h"
 #include "hook/FrameMessages.h"
 #include "tracking/QuorvaneWM.h"
 #include "ui/Exception.h"
+#include "ui/Handles.h"
 
 using namespace vcl;
 
@@ -64,8 +65,8 @@ void launchNotepad()
     PROCESS_INFORMATION process{};
     if (CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        // Nothing of the started Notepad is kept.
+        const UniqueKernelHandle thread(process.hThread), started(process.hProcess);
     }
 }
 
@@ -211,9 +212,9 @@ void TZephlux::uninstallHook()
     if (!hooked) return;
     // A reference of its own for the call; the one taken by installHook
     // stays until the program ends.
-    hookLibrary = LoadLibraryW(hookLibraryPath().c_str());
+    UniqueLibrary reference(LoadLibraryW(hookLibraryPath().c_str()));
+    hookLibrary = reference.get();
     if (HookEntry removeHook = hookEntry(hookLibrary, "RemoveHook")) removeHook();
-    if (hookLibrary) FreeLibrary(hookLibrary);
     hooked = false;
 }
 

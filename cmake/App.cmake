@@ -1,7 +1,5 @@
 # Tarnwell.exe: start-up, the control window, the governor and the shutdown
 # dialog, linked with the frame code.
-target_sources(tarnwell_ui PRIVATE ${PROJECT_SOURCE_DIR}/ui/Forms.cpp)
-
 file(GLOB TARNWELL_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
 # The platform-free part is in the core library already.
 foreach(core ${TARNWELL_CORE_SOURCES})
@@ -16,9 +14,4 @@ set_source_files_properties(${TARNWELL_RC} PROPERTIES
 
 add_executable(Tarnwell WIN32 ${TARNWELL_APP_SOURCES} ${TARNWELL_RC})
 set_target_properties(Tarnwell PROPERTIES OUTPUT_NAME Tarnwell)
-if(TARGET tarnwell_glass)
-    target_link_libraries(Tarnwell PRIVATE tarnwell_glass)
-else()
-    target_link_libraries(Tarnwell PRIVATE tarnwell_ui)
-endif()
-target_link_libraries(Tarnwell PRIVATE psapi comctl32 shell32)
+target_link_libraries(Tarnwell PRIVATE tarnwell_tracking tarnwell_glass psapi comctl32 shell32)

@@ -33,7 +33,7 @@ target_link_libraries(tarnwell PRIVATE tarnwell_core_win)
 target_link_options(tarnwell PRIVATE -Wl,--kill-at)
 
 # --- Tarnwell.exe ------------------------------------------------------------
-include(${PROJECT_SOURCE_DIR}/cmake/Program.cmake OPTIONAL RESULT_VARIABLE TARNWELL_HAVE_PROGRAM)
+include(${PROJECT_SOURCE_DIR}/cmake/Program.cmake)
 
 # The skins beside the programs: the program reads LIB\ under its working directory.
 add_custom_target(skin_files ALL
@@ -43,7 +43,8 @@ add_custom_target(skin_files ALL
 # doctest is header-only; copied into the build so that the cross compiler
 # never searches the host's /usr/include.
 configure_file(/usr/include/doctest/doctest.h ${CMAKE_BINARY_DIR}/doctest-include/doctest/doctest.h COPYONLY)
-add_library(wintest_support STATIC tests/win/support/TestMain.cpp tests/win/support/WinTestSupport.cpp)
+add_library(wintest_support STATIC tests/win/support/TestMain.cpp tests/win/support/WinTestSupport.cpp
+            tests/win/support/StandInControl.cpp tests/win/support/FramePlaces.cpp tests/win/support/RealProgram.cpp)
 target_include_directories(wintest_support PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/doctest-include)
 target_compile_definitions(wintest_support PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING DOCTEST_CONFIG_NO_POSIX_SIGNALS)
 target_link_libraries(wintest_support PUBLIC tarnwell_core_win psapi gdi32 user32 version shell32 comctl32)

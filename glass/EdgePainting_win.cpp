@@ -193,8 +193,8 @@ void FireGlass::drawIcon(TBitmap& surface)
     auto usable = [](HICON h) {
         ICONINFO info{};
         if (!h || !GetIconInfo(h, &info)) return false;
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
+        // The icon's bitmaps come back as copies of the caller's own.
+        const UniqueBitmap color(info.hbmColor), mask(info.hbmMask);
         return true;
     };
     // The first icon that exists, each asked for only when those before it

@@ -11,6 +11,7 @@
 #include "glass/FrameGeometry.h"
 #include "glass/GlassMemo.h"
 #include "glass/MyAeroPanel.h"
+#include "glass/RenderMode.h"
 #include "ui/Graphics.h"
 
 namespace tarnwell {
@@ -107,7 +108,7 @@ private:
     void forgetHeldBackStep();
     void showWindowMenu(int X, int Y);
     void buttonAction(int index);
-    bool ownsSystemMenu_ = false;
+    vcl::UniqueMenu ownMenu_;  // the menu the frame built for itself, when the target's could not be had
     // The newest drag move the throttle dropped since the last handled one:
     // the drag still owes the target this step.
     bool stepHeldBack_ = false;
@@ -121,8 +122,11 @@ private:
 };
 
 // Program-wide state shared by all frames.
+// The title glass (TitleGlass_win.cpp): a refresh under way, and the row
+// table of the blur.
 extern bool refreshBusy;
-extern int32_t renderMode;          // 1 Slow Mode, 2 Realtime Mode
 extern uint32_t* blurRows[2048];
+// The mouse handling (FrameMouse_win.cpp): the last drag move let through,
+// and the caption buttons' states last painted.
 extern uint32_t lastMoveTick;
 extern int32_t lastButtonStates[3];

@@ -7,12 +7,6 @@
 using namespace vcl;
 using namespace tarnwell;
 
-bool refreshBusy = false;
-int32_t renderMode = 1;
-uint32_t* blurRows[2048] = {};
-uint32_t lastMoveTick = 0;
-int32_t lastButtonStates[3] = {0, 0, 0};
-
 namespace {
 
 const wchar_t* const kSpriteFiles[3] = {L"LIB\\Close.tmg", L"LIB\\Min.tmg", L"LIB\\Max.tmg"};
@@ -136,7 +130,7 @@ void FireGlass::release()
     buttonPanel = nullptr;
     // The target's own window menu stays with the target; only a menu the
     // frame built for itself is destroyed.
-    if (systemMenu && ownsSystemMenu_) DestroyMenu(systemMenu);
+    ownMenu_.reset();
     systemMenu = nullptr;
 }
 

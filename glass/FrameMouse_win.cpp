@@ -10,6 +10,9 @@
 using namespace vcl;
 using namespace tarnwell;
 
+uint32_t lastMoveTick = 0;
+int32_t lastButtonStates[3] = {0, 0, 0};
+
 namespace {
 
 constexpr UINT kMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
@@ -330,13 +333,12 @@ void FireGlass::buttonAction(int index)
 void FireGlass::showWindowMenu(int X, int Y)
 {
     HMENU menu = systemMenu;
-    if (!menu || ownsSystemMenu_) {
+    if (!menu || ownMenu_) {
         // The target's own window menu cannot always be had from another
         // process; a menu of the standard commands stands in for it, built
         // for the target's present state.
-        if (ownsSystemMenu_ && systemMenu) DestroyMenu(systemMenu);
-        systemMenu = menu = CreatePopupMenu();
-        ownsSystemMenu_ = menu != nullptr;
+        ownMenu_.reset(CreatePopupMenu());
+        systemMenu = menu = ownMenu_.get();
         if (!menu) return;
         const LONG style = GetWindowLongW(target, GWL_STYLE);
         const bool maximised = IsZoomed(target) != FALSE, minimised = IsIconic(target) != FALSE;

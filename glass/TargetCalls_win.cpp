@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hook/FrameMessages.h"
+#include "ui/Handles.h"
 
 namespace glass {
 
@@ -146,11 +147,10 @@ bool windowProgramPath(HWND window, HINSTANCE module, wchar_t* buffer, DWORD cap
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     // Querying and reading the module list is all a path read needs.
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    const vcl::UniqueKernelHandle process(
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
     if (!process) return false;
-    DWORD n = GetModuleFileNameExW(process, module, buffer, capacity);
-    CloseHandle(process);
-    return n != 0;
+    return GetModuleFileNameExW(process.get(), module, buffer, capacity) != 0;
 }
 
 }  // namespace glass

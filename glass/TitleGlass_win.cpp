@@ -9,6 +9,10 @@
 using namespace vcl;
 using namespace tarnwell;
 
+bool refreshBusy = false;
+int32_t renderMode = 1;
+uint32_t* blurRows[2048] = {};
+
 namespace {
 void yieldSlice()
 {

@@ -7,8 +7,7 @@
 set -u
 objdump=$1 target=$2 bin=$3 allow=$4
 fail=0
-files=("$bin/tarnwell.dll")
-[ -f "$bin/Tarnwell.exe" ] && files+=("$bin/Tarnwell.exe")
+files=("$bin/tarnwell.dll" "$bin/Tarnwell.exe")
 
 for f in "${files[@]}"; do
     [ -f "$f" ] || { echo "missing: $f"; fail=1; continue; }

@@ -36,8 +36,6 @@ void hideFrame(FireGlass* glass)
 }
 }  // namespace
 
-int frameHolds = 0;
-
 QuorvaneWM::WalkGuard::WalkGuard(QuorvaneWM& m) : manager(m)
 {
     ++frameHolds;

@@ -41,6 +41,7 @@ struct IconTraits { static void close(HICON h) { DestroyIcon(h); } };
 struct MenuTraits { static void close(HMENU h) { DestroyMenu(h); } };
 struct KernelHandleTraits { static void close(HANDLE h) { CloseHandle(h); } };
 struct WindowTraits { static void close(HWND h) { DestroyWindow(h); } };
+struct LibraryTraits { static void close(HMODULE h) { FreeLibrary(h); } };
 
 struct BitmapTraits { static void close(HBITMAP h) { DeleteObject(h); } };
 struct FontTraits { static void close(HFONT h) { DeleteObject(h); } };
@@ -54,6 +55,7 @@ using UniqueDC = UniqueHandle<HDC, DcTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
+using UniqueLibrary = UniqueHandle<HMODULE, LibraryTraits>;
 
 // A device context of a window, given back with ReleaseDC.
 class WindowDC {

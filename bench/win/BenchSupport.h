@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 
 namespace bench {
 
@@ -114,11 +115,11 @@ inline std::string readWholeFile(const std::string& path)
     HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                            nullptr);
     if (f == INVALID_HANDLE_VALUE) return "";
+    const vcl::UniqueKernelHandle file(f);
     std::string s;
     char buf[4096];
     DWORD n = 0;
     while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n) s.append(buf, n);
-    CloseHandle(f);
     return s;
 }
 

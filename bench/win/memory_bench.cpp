@@ -31,9 +31,9 @@ struct Sample {
 
 Sample sample(RealProgram& program)
 {
-    return Sample{static_cast<double>(privateBytes(program.handle())) / 1024.0,
-                  gdiObjectsOf(program.handle()), userObjectsOf(program.handle(), program.pid()),
-                  frameWindows(program.pid()).size()};
+    return Sample{static_cast<double>(privateBytes(program.process.handle())) / 1024.0,
+                  gdiObjectsOf(program.process.handle()), userObjectsOf(program.process.handle(), program.pid()),
+                  wintest::shownFrameWindows(program.pid()).size()};
 }
 
 void print(const char* what, const Sample& s)
@@ -44,35 +44,12 @@ void print(const char* what, const Sample& s)
 // A Notepad of this process's own, shown with its frame; null on failure.
 HWND openFramed(RealProgram& program, wintest::ChildProcess& process)
 {
-    process = wintest::ChildProcess(std::wstring(L"\"") + notepadPath() + L"\"");
+    process = wintest::ChildProcess(L"\"" + wintest::systemNotepad() + L"\"");
     if (!process.started()) return nullptr;
     HWND notepad = nullptr;
     if (firstTime([&] { return (notepad = notepadOf(process.id())) != nullptr; }, 20e6) < 0) return nullptr;
     if (firstTime([&] { return framed(program.pid(), notepad); }, 10e6) < 0) return nullptr;
     return notepad;
-}
-
-// The mode label is drawn by the control window and has no window of its own:
-// its width is read off the screen, as the length of the cream run in its
-// second row ("Realtime Mode" is the wider of the two texts).
-int modeLabelWidth(HWND control)
-{
-    POINT p{40, 73};  // the label's top-left corner in the control window, one row down
-    ClientToScreen(control, &p);
-    constexpr int kSpan = 300;
-    const COLORREF cream = RGB(255, 251, 240);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP row = CreateCompatibleBitmap(screen, kSpan, 1);
-    HGDIOBJ old = SelectObject(mem, row);
-    BitBlt(mem, 0, 0, kSpan, 1, screen, p.x, p.y, SRCCOPY);
-    int run = 0;
-    while (run < kSpan && GetPixel(mem, run, 0) == cream) ++run;
-    SelectObject(mem, old);
-    DeleteObject(row);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return run;
 }
 
 // The program's own share of one processor over the given time, and the
@@ -84,21 +61,21 @@ double shareOf(RealProgram& program, int seconds, std::string* labels = nullptr)
     Sleep(static_cast<DWORD>(waitSeconds) * 1000);
     // In front, so that no Notepad covers the label (one z-order change, before the span).
     if (labels) {
-        SetWindowPos(program.control(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(program.control, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         Sleep(1000);
     }
     std::map<int, int> widths;
-    const int64_t cpu0 = program.processorTime();
+    const int64_t cpu0 = programProcessorTime(program);
     const double wall0 = nowUs();
     const double end = wall0 + seconds * 1e6;
     while (nowUs() < end) {
-        if (labels) ++widths[modeLabelWidth(program.control())];
+        if (labels) ++widths[wintest::modeLabelWidth(program.control)];
         Sleep(110);
     }
-    const double share = (static_cast<double>(program.processorTime() - cpu0) / 10.0) / (nowUs() - wall0);
+    const double share = (static_cast<double>(programProcessorTime(program) - cpu0) / 10.0) / (nowUs() - wall0);
     if (labels) {
         for (const auto& [width, count] : widths) *labels += std::to_string(width) + " px x " + std::to_string(count) + "  ";
-        SetWindowPos(program.control(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(program.control, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     return share;
 }
@@ -113,7 +90,7 @@ int main(int argc, char** argv)
     waitSeconds = std::max(0, intOption(argc, argv, "wait", 0));
 
     RealProgram program;
-    if (!program.start()) {
+    if (!program.launch()) {
         line("error: Tarnwell.exe did not start");
         return 1;
     }
@@ -215,6 +192,6 @@ int main(int argc, char** argv)
     Sleep(1000);
     line("== processor share of Tarnwell.exe over %d s with no frame left, the effect on", seconds);
     line("0 | %.3f", shareOf(program, seconds));
-    program.stop();
+    program.process.terminate();
     return failures ? 1 : 0;
 }

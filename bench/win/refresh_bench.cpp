@@ -41,7 +41,9 @@
 #include "glass/FireGlass.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/StandInControl.h"
 #include "tracking/QuorvaneWM.h"
+#include "ui/Handles.h"
 
 using namespace bench;
 using namespace tarnwell;
@@ -82,37 +84,6 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
-
-struct HookBinding {
-    HWND control = nullptr;
-    HMODULE library = nullptr;
-    void(WINAPI* removeHook)() = nullptr;
-
-    bool bind()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ControlProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kControlWindowClass;
-        RegisterClassA(&wc);
-        control = CreateWindowExA(0, kControlWindowClass, "refresh bench", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
-        // Loaded after the control window exists: the library looks it up on loading.
-        library = LoadLibraryW((wintest::programFolder() + L"tarnwell.dll").c_str());
-        if (!control || !library) return false;
-        auto setHook = reinterpret_cast<void(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(library, "SetHook")));
-        removeHook =
-            reinterpret_cast<void(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(library, "RemoveHook")));
-        if (!setHook || !removeHook) return false;
-        setHook();
-        return true;
-    }
-    ~HookBinding()
-    {
-        if (removeHook) removeHook();
-        if (control) DestroyWindow(control);
-    }
-};
 
 // The steps of one refreshGlass, each with the same calls and values as the
 // frame makes them, on the frame's own bitmap and windows; then refreshGlass
@@ -166,10 +137,9 @@ vcl::TBitmap& sizedCapture(FireGlass& g)
     return bitmap;
 }
 
+// The screen's device context, as a refresh takes it.
 struct ScreenContext {
-    HWND desktop = GetDesktopWindow();
-    HDC dc = GetDC(desktop);
-    ~ScreenContext() { ReleaseDC(desktop, dc); }
+    vcl::WindowDC dc{GetDesktopWindow()};
 };
 
 void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
@@ -200,13 +170,13 @@ void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
     case CopyRows: {
         ScreenContext screen;
         HDC dc = sizedCapture(g).Canvas().Handle();
-        for (int i = 0; i <= h; ++i) BitBlt(dc, 0, i, w, 1, screen.dc, left, top + i, SRCCOPY);
+        for (int i = 0; i <= h; ++i) BitBlt(dc, 0, i, w, 1, screen.dc.get(), left, top + i, SRCCOPY);
         GdiFlush();
         break;
     }
     case CopyBlock: {
         ScreenContext screen;
-        BitBlt(sizedCapture(g).Canvas().Handle(), 0, 0, w, h + 1, screen.dc, left, top, SRCCOPY);
+        BitBlt(sizedCapture(g).Canvas().Handle(), 0, 0, w, h + 1, screen.dc.get(), left, top, SRCCOPY);
         GdiFlush();
         break;
     }
@@ -284,22 +254,6 @@ std::vector<FireGlass*> framesOf(QuorvaneWM& wm)
     return out;
 }
 
-// Handles messages until the time is up, as the program's message loop would.
-void runFor(double us)
-{
-    const double end = nowUs() + us;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        const double left = end - nowUs();
-        if (left <= 0) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left / 1000) + 1, QS_ALLINPUT);
-    }
-}
-
 void CALLBACK refreshTick(HWND, UINT, UINT_PTR, DWORD)
 {
     // As the program's refresh timer: a pass never starts inside another.
@@ -374,9 +328,8 @@ LRESULT CALLBACK StripProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        HBRUSH b = CreateSolidBrush(stripColour);
-        FillRect(dc, &ps.rcPaint, b);
-        DeleteObject(b);
+        const vcl::UniqueBrush b(CreateSolidBrush(stripColour));
+        FillRect(dc, &ps.rcPaint, b.get());
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -406,13 +359,13 @@ Share shareOver(double seconds, Scenario scenario, bool inFull)
     if (scenario == Drag) side = SetTimer(nullptr, 0, 40, dragTick);
     if (scenario == Changing) side = SetTimer(nullptr, 0, 100, changeTick);
     const UINT_PTR timer = SetTimer(nullptr, 0, kRealtimeIntervalMs, refreshTick);
-    runFor(500e3);  // the first ticks, outside the span
+    wintest::pump(500);  // the first ticks, outside the span
     passesRun = reportsHandled = ownReports = 0;
     moveUs.clear();
     const GlassCounts g0 = glassCounts();
     const int64_t cpu0 = processorTime(GetCurrentProcess());
     const double wall0 = nowUs();
-    runFor(seconds * 1e6);
+    wintest::pump(static_cast<DWORD>(seconds) * 1000);
     const int64_t cpu1 = processorTime(GetCurrentProcess());
     const double wall1 = nowUs();
     const GlassCounts g1 = glassCounts();
@@ -420,7 +373,7 @@ Share shareOver(double seconds, Scenario scenario, bool inFull)
     if (side) KillTimer(nullptr, side);
     if (scenario == StillHidden) showFrameWindows(true);
     if (scenario == Changing) ShowWindow(strip, SW_HIDE);
-    runFor(200e3);
+    wintest::pump(200);
     madeInFull = false;
     const double wallS = (wall1 - wall0) / 1e6;
     return Share{(static_cast<double>(cpu1 - cpu0) / 10.0) / (wall1 - wall0),
@@ -441,11 +394,11 @@ std::string copiesOverPasses(int passes)
     vcl::TBitmap copy;
     for (int p = 0; p < passes; ++p) {
         manager->refreshAll();
-        runFor(50e3);
+        wintest::pump(50);
         const int w = g.titlePanel->Width(), h = g.titlePanel->Height();
         copy.SetSize(w, h + 1);
         ScreenContext screen;
-        BitBlt(copy.Canvas().Handle(), 0, 0, w, h + 1, screen.dc, g.titlePanel->Left(), g.titlePanel->Top(), SRCCOPY);
+        BitBlt(copy.Canvas().Handle(), 0, 0, w, h + 1, screen.dc.get(), g.titlePanel->Left(), g.titlePanel->Top(), SRCCOPY);
         seen.push_back(hash64(copy.ScanLine(0), static_cast<size_t>(w) * (h + 1)));
     }
     std::vector<uint64_t> late(seen.begin() + passes / 2, seen.end());
@@ -472,7 +425,7 @@ std::string settling(int seconds, bool hidden)
     std::string out;
     GlassCounts before = glassCounts();
     for (int s = 0; s < seconds; ++s) {
-        runFor(1e6);
+        wintest::pump(1000);
         const GlassCounts now = glassCounts();
         char cell[16];
         std::snprintf(cell, sizeof cell, "%s%.2f", s ? " " : "", keptPart(before, now));
@@ -481,7 +434,7 @@ std::string settling(int seconds, bool hidden)
     }
     KillTimer(nullptr, timer);
     if (hidden) showFrameWindows(true);
-    runFor(200e3);
+    wintest::pump(200);
     return out;
 }
 
@@ -532,13 +485,14 @@ int main(int argc, char** argv)
     for (int n : shareCounts) most = std::max(most, n);
 
     SetCurrentDirectoryW(wintest::programFolder().c_str());
-    std::unique_ptr<HookBinding> hook;
+    std::unique_ptr<wintest::StandInControl> hook;
     if (withHook) {
-        hook = std::make_unique<HookBinding>();
-        if (!hook->bind()) {
+        hook = std::make_unique<wintest::StandInControl>(ControlProc, "refresh bench");
+        if (!hook->ready()) {
             line("error: tarnwell.dll could not be loaded and hooked");
             return 1;
         }
+        hook->setHook();
     }
     WNDCLASSA stripClass{};
     stripClass.lpfnWndProc = StripProc;
@@ -584,7 +538,7 @@ int main(int argc, char** argv)
         const Share ticking = shareOver(seconds, Still, false);
         const int64_t cpu0 = processorTime(GetCurrentProcess());
         const double wall0 = nowUs();
-        runFor(seconds * 1e6);
+        wintest::pump(static_cast<DWORD>(seconds) * 1000);
         const double quiet = (static_cast<double>(processorTime(GetCurrentProcess()) - cpu0) / 10.0) / (nowUs() - wall0);
         char row[160];
         std::snprintf(row, sizeof row, "%.3f | %.4f | %.4f | %.1f", perCall, ticking.share, quiet,

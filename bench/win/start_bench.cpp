@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     int failures = 0;
     for (int r = 0; r < runs; ++r) {
         RealProgram program;
-        if (!program.start()) {
+        if (!program.launch()) {
             line("error: Tarnwell.exe did not start");
             return 1;
         }
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         double runBareShown = -1;
         std::vector<double> runBareMoves;
         {
-            std::wstring commandLine = std::wstring(L"\"") + notepadPath() + L"\"";
+            std::wstring commandLine = L"\"" + wintest::systemNotepad() + L"\"";
             const double launchedAt = nowUs();
             wintest::ChildProcess reference(commandLine);
             const double shownAt = firstTime([&] { return (bare = launched()) != nullptr; }, 30e6);
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         if (runBareShown < 0) {
             ++failures;
             line("run %d: Notepad launched directly did not show", r + 1);
-            program.stop();
+            program.process.terminate();
             continue;
         }
         before = notepadProcesses();
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
         }
         if (!runMoves.empty() && bareMove.back() > 0) moveRatio.push_back(median(runMoves) / bareMove.back());
         closeNotepad(notepad);
-        program.stop();
+        program.process.terminate();
     }
 
     line("== start to frame, real Tarnwell.exe and Notepad; milliseconds, median (min-max) of %d runs",

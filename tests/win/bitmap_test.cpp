@@ -10,6 +10,7 @@
 #include "ui/BmpFormat.h"
 #include "ui/Exception.h"
 #include "ui/Graphics.h"
+#include "ui/Handles.h"
 
 using namespace wintest;
 
@@ -26,9 +27,9 @@ void writeFile(const std::wstring& path, const std::vector<uint8_t>& bytes)
 {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     REQUIRE(f != INVALID_HANDLE_VALUE);
+    const vcl::UniqueKernelHandle file(f);
     DWORD written = 0;
     WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
 }
 
 std::string narrow(const std::wstring& s)

@@ -4,7 +4,9 @@
 #include <doctest/doctest.h>
 
 #include "hook/FrameMessages.h"
+#include "tests/win/support/RealProgram.h"
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,24 +17,10 @@ using namespace wintest;
 
 namespace {
 
-constexpr COLORREF kCream = RGB(255, 251, 240);
-// Label2's place in the control window's client area.
-constexpr int kModeLabelLeft = 40;
-constexpr int kModeLabelTop = 72;
-
-struct Program {
-    ChildProcess process;
-    HWND control = nullptr;
-
-    Program() : process(L"\"" + programFolder() + L"Tarnwell.exe\"", programFolder())
+struct Program : RealProgram {
+    Program() : RealProgram(programFolder())
     {
         REQUIRE(process.started());
-        waitFor(
-            [&] {
-                control = findTopLevel("TZephlux", process.id());
-                return control && IsWindowVisible(control);
-            },
-            15000);
         REQUIRE(control != nullptr);
     }
     HWND dialog() const { return findTopLevel("TForm2", process.id()); }
@@ -44,59 +32,21 @@ HWND childOfClass(HWND parent, const wchar_t* cls)
     return FindWindowExW(parent, nullptr, cls, nullptr);
 }
 
-BOOL CALLBACK takeStaticText(HWND child, LPARAM lp)
-{
-    char cls[64];
-    GetClassNameA(child, cls, sizeof cls);
-    if (lstrcmpiA(cls, "Static") != 0 || windowTextW(child).empty()) return TRUE;
-    *reinterpret_cast<std::wstring*>(lp) = windowTextW(child);
-    return FALSE;
-}
-
-std::wstring messageBoxText(HWND box)
-{
-    std::wstring found;
-    EnumChildWindows(box, takeStaticText, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// The mode label is drawn by the form and has no window: it is read off the
-// screen, as the length of the cream run in its second row.
-int modeLabelWidth(HWND control)
-{
-    POINT p{kModeLabelLeft, kModeLabelTop + 1};
-    ClientToScreen(control, &p);
-    constexpr int kSpan = 300;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP row = CreateCompatibleBitmap(screen, kSpan, 1);
-    HGDIOBJ old = SelectObject(mem, row);
-    BitBlt(mem, 0, 0, kSpan, 1, screen, p.x, p.y, SRCCOPY);
-    int run = 0;
-    while (run < kSpan && GetPixel(mem, run, 0) == kCream) ++run;
-    SelectObject(mem, old);
-    DeleteObject(row);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return run;
-}
-
 // The first width the label is seen with. The program is held still while
 // the screen is read, so a slow reader cannot miss the first state.
 int firstModeLabelWidth(HWND control)
 {
     DWORD threadId = GetWindowThreadProcessId(control, nullptr);
-    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
-    REQUIRE(thread != nullptr);
+    const vcl::UniqueKernelHandle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId));
+    REQUIRE(thread);
     int width = 0;
     const DWORD start = GetTickCount();
     while (width == 0 && GetTickCount() - start < 10000) {
-        SuspendThread(thread);
+        SuspendThread(thread.get());
         width = modeLabelWidth(control);
-        ResumeThread(thread);
+        ResumeThread(thread.get());
         if (width == 0) Sleep(2);
     }
-    CloseHandle(thread);
     return width;
 }
 
@@ -223,17 +173,19 @@ TEST_CASE("closing the control window while the effect runs gives the captions b
 
 TEST_CASE("the program carries its icon, its background picture and the visual-style manifest")
 {
-    HMODULE exe = LoadLibraryExW((programFolder() + L"Tarnwell.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    REQUIRE(exe != nullptr);
+    const vcl::UniqueLibrary module(
+        LoadLibraryExW((programFolder() + L"Tarnwell.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    REQUIRE(module);
+    const HMODULE exe = module.get();
     CHECK(FindResourceW(exe, L"MAINICON", MAKEINTRESOURCEW(14)) != nullptr);  // RT_GROUP_ICON
 
-    HBITMAP picture = static_cast<HBITMAP>(LoadImageW(exe, L"BACKGROUND", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    REQUIRE(picture != nullptr);
+    const vcl::UniqueBitmap picture(
+        static_cast<HBITMAP>(LoadImageW(exe, L"BACKGROUND", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    REQUIRE(picture);
     BITMAP info{};
-    GetObjectW(picture, sizeof info, &info);
+    GetObjectW(picture.get(), sizeof info, &info);
     CHECK(info.bmWidth == 640);
     CHECK(std::abs(info.bmHeight) == 480);
-    DeleteObject(picture);
 
     HRSRC manifest = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
     REQUIRE(manifest != nullptr);
@@ -241,5 +193,4 @@ TEST_CASE("the program carries its icon, its background picture and the visual-s
     const std::string content(text, SizeofResource(exe, manifest));
     CHECK(content.find("Microsoft.Windows.Common-Controls") != std::string::npos);
     CHECK(content.find("version=\"6.0.0.0\"") != std::string::npos);
-    FreeLibrary(exe);
 }

@@ -9,54 +9,24 @@
 #include <vector>
 
 #include "glass/FrameGeometry.h"
+#include "tests/win/support/FramePlaces.h"
+#include "tests/win/support/RealProgram.h"
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 
 using namespace tarnwell;
 using namespace wintest;
 
 namespace {
 
-const wchar_t kNotepad[] = L"C:\\windows\\system32\\notepad.exe";
-
 // Kept clear of the control window and the shutdown dialog, which sit in the
 // middle of the desktop, so that the frames are seen on the screen.
 const RECT kFirstPlace = {20, 40, 580, 400};
 const RECT kSecondPlace = {640, 60, 1140, 380};
 
-int32_t captionHeight()
-{
-    return captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
-}
-
-RECT windowRect(HWND hwnd)
-{
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    return r;
-}
-
-RECT toRect(const Placement& p)
-{
-    return makeRect(p.x, p.y, p.x + p.width, p.y + p.height);
-}
-
 void place(HWND hwnd, const RECT& r)
 {
     SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// The region that hides Notepad's own caption, in window coordinates.
-RECT expectedRegion(HWND notepad)
-{
-    const RECT r = windowRect(notepad);
-    return makeRect(1, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXEDGE) + 2, r.right - r.left - 2,
-                    r.bottom - r.top - 1);
-}
-
-bool captionCut(HWND notepad)
-{
-    RECT box;
-    return windowRegionBox(notepad, box) && sameRect(box, expectedRegion(notepad));
 }
 
 // "whole" when the window has its caption back (no region at all).
@@ -79,47 +49,6 @@ std::vector<HWND> frameWindows(DWORD pid, bool visibleOnly = true)
     return found;
 }
 
-// The frame's five shown windows, where the geometry table puts them around
-// Notepad: edges 0 to 3, then the title panel.
-std::vector<RECT> expectedFrame(HWND notepad)
-{
-    const RECT r = windowRect(notepad);
-    const IntRect t{r.left, r.top, r.right, r.bottom};
-    std::vector<RECT> out;
-    for (int e = 0; e < 4; ++e) out.push_back(toRect(edgePlacement(e, t, captionHeight(), kSkinSlices)));
-    out.push_back(toRect(titlePanelPlacement(t, captionHeight(), kSkinSlices)));
-    return out;
-}
-
-// The shown, layered frame window of the program at exactly that rectangle.
-HWND frameWindowAt(DWORD pid, const RECT& where)
-{
-    for (HWND h : frameWindows(pid))
-        if ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_LAYERED) && sameRect(windowRect(h), where)) return h;
-    return nullptr;
-}
-
-// Notepad has its caption cut away and a whole frame around it.
-bool framed(DWORD pid, HWND notepad)
-{
-    if (!captionCut(notepad)) return false;
-    for (const RECT& r : expectedFrame(notepad))
-        if (!frameWindowAt(pid, r)) return false;
-    return true;
-}
-
-std::string frameReport(DWORD pid, HWND notepad)
-{
-    RECT box{};
-    std::string s = "notepad " + rectText(windowRect(notepad)) + " region " +
-                    (windowRegionBox(notepad, box) ? rectText(box) : std::string("none")) + " (expected " +
-                    rectText(expectedRegion(notepad)) + "); frame expected";
-    for (const RECT& r : expectedFrame(notepad)) s += " " + rectText(r);
-    s += "; shown";
-    for (HWND h : frameWindows(pid)) s += " " + rectText(windowRect(h));
-    return s;
-}
-
 HWND topEdge(DWORD pid, HWND notepad)
 {
     return frameWindowAt(pid, expectedFrame(notepad)[EdgeTop]);
@@ -129,22 +58,17 @@ HWND topEdge(DWORD pid, HWND notepad)
 // Notepad it launched framed.
 struct Running {
     NewNotepads notepads;  // first member: its cleanup runs after the program is gone
-    ChildProcess program;
+    RealProgram program;
     HWND control = nullptr;
     HWND notepad = nullptr;
 
-    Running() : program(L"\"" + programFolder() + L"Tarnwell.exe\"", programFolder())
+    Running() : program(programFolder())
     {
-        REQUIRE(program.started());
-        REQUIRE(waitFor(
-            [&] {
-                control = findTopLevel("TZephlux", program.id());
-                return control && IsWindowVisible(control);
-            },
-            15000));
-        HWND start = FindWindowExW(control, nullptr, L"Button", nullptr);
-        REQUIRE(start != nullptr);
-        PostMessageW(start, BM_CLICK, 0, 0);
+        REQUIRE(program.process.started());
+        REQUIRE(program.shown());
+        control = program.control;
+        REQUIRE(FindWindowExW(control, nullptr, L"Button", nullptr) != nullptr);
+        program.pressStart();
         const bool shown = waitFor(
             [&] {
                 const std::vector<DWORD> fresh = notepads.fresh();
@@ -161,12 +85,12 @@ struct Running {
     // each window event reported once more.
     ~Running()
     {
-        if (program.waitExit(0) != STILL_ACTIVE) return;
+        if (!program.running()) return;
         if (HWND box = findTopLevel("#32770", pid())) PostMessageW(box, WM_COMMAND, IDOK, 0);
         PostMessageW(control, WM_CLOSE, 0, 0);
-        program.waitExit(5000);
+        program.process.waitExit(5000);
     }
-    DWORD pid() const { return program.id(); }
+    DWORD pid() const { return program.pid(); }
     std::string caption() const { return windowText(control); }
 
     // Moves the Notepad it launched and waits until its frame has followed.
@@ -182,7 +106,7 @@ struct Running {
     // A Notepad of the test's own, framed at the given place.
     HWND openNotepad(ChildProcess& process, const RECT& where)
     {
-        process = ChildProcess(std::wstring(L"\"") + kNotepad + L"\"");
+        process = ChildProcess(L"\"" + systemNotepad() + L"\"");
         REQUIRE(process.started());
         HWND hwnd = nullptr;
         REQUIRE(waitFor([&] { return (hwnd = findTopLevel("Notepad", process.id())) && IsWindowVisible(hwnd); },
@@ -198,20 +122,8 @@ struct Running {
     // Presses the shutdown dialog's button and returns the message box it ends with.
     HWND shutDown()
     {
-        HWND dialog = findTopLevel("TForm2", pid());
-        REQUIRE(dialog != nullptr);
-        HWND button = FindWindowExW(dialog, nullptr, L"Button", nullptr);
-        REQUIRE(button != nullptr);
-        // As a user presses it: the dialog is the active window.
-        SetForegroundWindow(dialog);
-        PostMessageW(button, BM_CLICK, 0, 0);
-        HWND box = nullptr;
-        REQUIRE(waitFor(
-            [&] {
-                box = findTopLevel("#32770", pid());
-                return box && IsWindowVisible(box);
-            },
-            15000));
+        const HWND box = program.pressShutdown();
+        REQUIRE(box != nullptr);
         return box;
     }
 };
@@ -229,18 +141,13 @@ std::vector<uint32_t> screenPixels(const RECT& r)
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    const vcl::WindowDC screen(nullptr);
+    const vcl::UniqueDC mem(CreateCompatibleDC(screen.get()));
+    const vcl::UniqueBitmap dib(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const vcl::ScopedSelect selected(mem.get(), dib.get());
+    BitBlt(mem.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY);
     GdiFlush();
-    std::vector<uint32_t> out(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return out;
+    return std::vector<uint32_t>(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
 }
 
 // Where the top edge writes the caption, from a little above its first row.
@@ -358,17 +265,17 @@ TEST_CASE("a second Notepad gets a frame of its own and the count follows")
         CHECK(captionState(other) == "whole");
         CHECK(frameWindows(run.pid()).empty());
         CHECK(frameWindows(run.pid(), false).empty());
-        CHECK(run.program.waitExit(0) == STILL_ACTIVE);
+        CHECK(run.program.process.waitExit(0) == STILL_ACTIVE);
 
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        CHECK(run.program.waitExit(10000) == 0);
+        CHECK(run.program.process.waitExit(10000) == 0);
         CHECK(captionState(run.notepad) == "whole");
         CHECK(captionState(other) == "whole");
     }
     SUBCASE("closing the control window gives every caption back and ends with 0")
     {
         PostMessageW(run.control, WM_CLOSE, 0, 0);
-        CHECK(run.program.waitExit(10000) == 0);
+        CHECK(run.program.process.waitExit(10000) == 0);
         CHECK(captionState(run.notepad) == "whole");
         CHECK(captionState(other) == "whole");
     }

@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 #include "ui/Exception.h"
 #include "ui/Forms.h"
 
@@ -16,25 +17,6 @@ using namespace vcl;
 using namespace wintest;
 
 namespace {
-
-BOOL CALLBACK takeStaticText(HWND child, LPARAM lp)
-{
-    char cls[64];
-    GetClassNameA(child, cls, sizeof cls);
-    if (lstrcmpiA(cls, "Static") != 0) return TRUE;
-    std::wstring text = windowTextW(child);
-    if (text.empty()) return TRUE;
-    *reinterpret_cast<std::wstring*>(lp) = text;
-    return FALSE;
-}
-
-// The text of a message box: its static control that carries text.
-std::wstring messageBoxText(HWND box)
-{
-    std::wstring found;
-    EnumChildWindows(box, takeStaticText, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // A thread timer that watches for this process's message box while a modal
 // loop runs, notes its caption and text, and answers it with OK.
@@ -70,10 +52,8 @@ BoxWatcher* BoxWatcher::active = nullptr;
 
 COLORREF clientPixel(HWND hwnd, int x, int y)
 {
-    HDC dc = GetDC(hwnd);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(hwnd, dc);
-    return c;
+    const WindowDC dc(hwnd);
+    return GetPixel(dc.get(), x, y);
 }
 
 // Leaves no quit request behind for the next test.

@@ -13,6 +13,7 @@
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 #include "ui/Exception.h"
 
 using namespace tarnwell;
@@ -299,7 +300,7 @@ TEST_CASE("destroying a frame gives the caption back first and asks for a repain
             return 0;
         }
     };
-    HANDLE thread = CreateThread(nullptr, 0, Thread::run, nullptr, 0, nullptr);
+    const vcl::UniqueKernelHandle thread(CreateThread(nullptr, 0, Thread::run, nullptr, 0, nullptr));
     REQUIRE(waitFor([] { return targetWindow != nullptr; }, 5000));
     {
         Owner owner;
@@ -316,9 +317,8 @@ TEST_CASE("destroying a frame gives the caption back first and asks for a repain
     CHECK(seen.paints == 1);
     CHECK(seen.paintsWithNoWindow == 1);
     PostMessageW(targetWindow, WM_QUIT, 0, 0);
-    PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
-    WaitForSingleObject(thread, 3000);
-    CloseHandle(thread);
+    PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
+    WaitForSingleObject(thread.get(), 3000);
 }
 
 TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave nothing behind")
@@ -377,21 +377,18 @@ namespace {
 // Takes every GDI handle the process can still get, so that the next creation
 // of a bitmap, context or font fails; gives them back when it goes.
 struct GdiExhausted {
-    std::vector<HRGN> held;
+    std::vector<vcl::UniqueRegion> held;
     GdiExhausted()
     {
         while (held.size() < 1000000) {
             HRGN r = CreateRectRgn(0, 0, 1, 1);
             if (!r) break;
-            held.push_back(r);
+            held.emplace_back(r);
         }
     }
     void giveBack(size_t n)
     {
-        for (; n > 0 && !held.empty(); --n) {
-            DeleteObject(held.back());
-            held.pop_back();
-        }
+        for (; n > 0 && !held.empty(); --n) held.pop_back();
     }
     ~GdiExhausted() { giveBack(held.size()); }
 };
@@ -482,9 +479,36 @@ DWORD WINAPI run(void*)
 }
 }  // namespace icons
 
+TEST_CASE("a window menu the frame builds for itself goes when the next one is built and when the frame goes")
+{
+    // Closes the window menu from inside its own loop, as a click elsewhere would.
+    struct MenuCloser {
+        static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+        UINT_PTR id = SetTimer(nullptr, 0, 50, tick);
+        ~MenuCloser() { KillTimer(nullptr, id); }
+    } closer;
+    Framed f;
+    // The target's own menu could not be had: the frame builds one.
+    f.glass->systemMenu = nullptr;
+    auto openMenu = [&] {
+        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop], vcl::mbRight, vcl::TShiftState(), 100, 10);
+        return f.glass->systemMenu;
+    };
+    const HMENU first = openMenu();
+    REQUIRE(first != nullptr);
+    CHECK(IsMenu(first));
+    const HMENU second = openMenu();
+    REQUIRE(second != nullptr);
+    CHECK_FALSE(IsMenu(first));
+    CHECK(IsMenu(second));
+    delete f.glass;
+    f.glass = nullptr;
+    CHECK_FALSE(IsMenu(second));
+}
+
 TEST_CASE("the icon is asked for until one is found, and not again of a window that let a request time out")
 {
-    HANDLE thread = CreateThread(nullptr, 0, icons::run, nullptr, 0, nullptr);
+    const vcl::UniqueKernelHandle thread(CreateThread(nullptr, 0, icons::run, nullptr, 0, nullptr));
     REQUIRE(waitFor([] { return icons::window != nullptr; }, 5000));
     struct Row { const char* name; bool hasSmall; DWORD delayMs; int smallAsked; int bigAsked; };
     // Three compositions of the top edge: the show and two repaints.
@@ -512,9 +536,20 @@ TEST_CASE("the icon is asked for until one is found, and not again of a window t
         icons::delayMs = 0;
         delete glass;
     }
-    PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
-    WaitForSingleObject(thread, 3000);
-    CloseHandle(thread);
+    SUBCASE("the copies of the icon's bitmaps that every look at it makes are given back")
+    {
+        icons::small = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+        Owner owner;
+        FireGlass glass(&owner);
+        glass.target = icons::window;
+        glass.showFrame();
+        const DWORD gdi = gdiObjects();
+        REQUIRE(gdi > 0);
+        for (int i = 0; i < 5; ++i) glass.paintEdge(EdgeTop, true);
+        CHECK(gdiObjects() == gdi);
+    }
+    PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
+    WaitForSingleObject(thread.get(), 3000);
 }
 
 TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque, the sprite frame of each state, one glow")

@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 
 #include <string>
 #include <vector>
@@ -38,12 +39,12 @@ struct VersionBlock {
 
 TEST_CASE("the hook library exports SetHook and RemoveHook by name")
 {
-    HMODULE lib = LoadLibraryW((programFolder() + L"tarnwell.dll").c_str());
-    REQUIRE(lib != nullptr);
+    const vcl::UniqueLibrary library(LoadLibraryW((programFolder() + L"tarnwell.dll").c_str()));
+    REQUIRE(library);
+    const HMODULE lib = library.get();
     CHECK((GetProcAddress(lib, "SetHook") != nullptr));
     CHECK((GetProcAddress(lib, "RemoveHook") != nullptr));
     CHECK((GetProcAddress(lib, "HookProc") == nullptr));
-    FreeLibrary(lib);
 }
 
 TEST_CASE("the hook library's version information")

@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "hook/FrameMessages.h"
+#include "tests/win/support/StandInControl.h"
 #include "tests/win/support/WinTestSupport.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ using namespace tarnwell;
 using namespace wintest;
 
 namespace {
-
-using HookFn = void(WINAPI*)();
 
 std::vector<std::pair<HWND, int>> events;
 // What the stand-in control window does on a report, besides recording it.
@@ -33,49 +32,19 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-// The stand-in control window, the library and its two exports, set up once
-// per test process: the library looks the control window up when it loads.
-struct HookSession {
-    HWND control = nullptr;
-    HMODULE library = nullptr;
-    HookFn setHook = nullptr;
-    HookFn removeHook = nullptr;
-
-    HookSession()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ControlProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kControlWindowClass;
-        RegisterClassA(&wc);
-        control = CreateWindowExA(0, kControlWindowClass, "control", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
-        library = LoadLibraryW((programFolder() + L"tarnwell.dll").c_str());
-        if (library) {
-            setHook = reinterpret_cast<HookFn>(reinterpret_cast<void*>(GetProcAddress(library, "SetHook")));
-            removeHook = reinterpret_cast<HookFn>(reinterpret_cast<void*>(GetProcAddress(library, "RemoveHook")));
-        }
-        if (setHook && removeHook) {
-            // Removing before anything was installed must be harmless.
-            removeHook();
-            setHook();
-        }
-    }
-    // Under Wine a hook that its process did not remove outlives the process
-    // for a while and loads the library into the processes of the next test.
-    ~HookSession()
-    {
-        if (removeHook) removeHook();
-    }
-};
-
-HookSession& session()
+// The stand-in control window with the hook installed, set up once per test
+// process.
+StandInControl& session()
 {
-    static HookSession s;
-    REQUIRE(s.control != nullptr);
-    REQUIRE(s.library != nullptr);
-    REQUIRE((s.setHook != nullptr));
-    REQUIRE((s.removeHook != nullptr));
+    static StandInControl s(ControlProc);
+    static const bool installed = [] {
+        // Removing before anything was installed must be harmless.
+        s.removeHook();
+        s.setHook();
+        return true;
+    }();
+    (void)installed;
+    REQUIRE(s.ready());
     return s;
 }
 
@@ -130,7 +99,7 @@ RECT expectedClip(HWND hwnd)
 
 TEST_CASE("a window of another process reports its events with the right codes")
 {
-    HookSession& s = session();
+    StandInControl& s = session();
     Target target(L"events");
     HWND w = target.hwnd;
 
@@ -200,7 +169,7 @@ TEST_CASE("a resize from outside while a window reports its size does not leave 
 
 TEST_CASE("setting the hook a second time installs no second hook")
 {
-    HookSession& s = session();
+    StandInControl& s = session();
     Target target(L"twice");
     s.setHook();
     events.clear();
@@ -257,7 +226,7 @@ TEST_CASE("a window with a border but no full caption keeps its region")
 
 TEST_CASE("after the hook is removed nothing is reported or clipped")
 {
-    HookSession& s = session();
+    StandInControl& s = session();
     Target target(L"removed");
     s.removeHook();
     s.removeHook();  // a second removal is harmless

@@ -8,14 +8,14 @@
 #include <doctest/doctest.h>
 
 #include "hook/FrameMessages.h"
+#include "tests/win/support/StandInControl.h"
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 
 using namespace tarnwell;
 using namespace wintest;
 
 namespace {
-
-using HookFn = void(WINAPI*)();
 
 HWND captionedWindow()
 {
@@ -34,8 +34,8 @@ bool regionBox(HWND hwnd, RECT& box)
 }
 
 struct Event {
-    HANDLE h = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ~Event() { CloseHandle(h); }
+    vcl::UniqueKernelHandle owner{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE h = owner.get();
     void set() { SetEvent(h); }
 };
 
@@ -102,39 +102,28 @@ bool signalled(const Event& e)
 
 TEST_CASE("unloading the hook library gives the unloading thread's windows their caption back, and only those")
 {
-    // The control window of this process, which the library looks up as it
-    // loads; this thread takes the reports of the other two.
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ControlProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kControlWindowClass;
-    RegisterClassA(&wc);
-    HWND control = CreateWindowExA(0, kControlWindowClass, "control", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
-    REQUIRE(control != nullptr);
     const std::wstring path = programFolder() + L"tarnwell.dll";
     // Under Wine the hook of a process that ended without removing it stays
     // in force and loads the library into every process, this one included.
     REQUIRE_MESSAGE(GetModuleHandleW(path.c_str()) == nullptr, "the hook of an ended process loaded the library");
-    HMODULE library = LoadLibraryW(path.c_str());
-    REQUIRE(library != nullptr);
-    auto setHook = reinterpret_cast<HookFn>(reinterpret_cast<void*>(GetProcAddress(library, "SetHook")));
-    auto removeHook = reinterpret_cast<HookFn>(reinterpret_cast<void*>(GetProcAddress(library, "RemoveHook")));
-    REQUIRE((setHook && removeHook));
-    setHook();
+    // The control window of this process, which the library looks up as it
+    // loads; this thread takes the reports of the other two.
+    StandInControl control(ControlProc);
+    REQUIRE(control.ready());
+    control.setHook();
 
     Holder holder;
     Unloader unloader;
-    unloader.library = library;
-    HANDLE threads[2] = {CreateThread(nullptr, 0, Holder::run, &holder, 0, nullptr),
-                         CreateThread(nullptr, 0, Unloader::run, &unloader, 0, nullptr)};
+    unloader.library = control.library();
+    const vcl::UniqueKernelHandle holderThread(CreateThread(nullptr, 0, Holder::run, &holder, 0, nullptr));
+    const vcl::UniqueKernelHandle unloaderThread(CreateThread(nullptr, 0, Unloader::run, &unloader, 0, nullptr));
     REQUIRE(waitFor([&] { return signalled(holder.clipped) && signalled(unloader.ready); }, 10000));
     RECT box;
     REQUIRE(regionBox(holder.window, box));
     REQUIRE(regionBox(unloader.cut, box));
 
     // The program is gone: its hook goes first, then the library.
-    removeHook();
+    control.removeHook();
     unloader.go.set();
     const bool unloaded = waitFor([&] { return signalled(unloader.done); }, 5000);
     CHECK_MESSAGE(unloaded, "FreeLibrary waited on the thread that takes no messages");
@@ -151,7 +140,6 @@ TEST_CASE("unloading the hook library gives the unloading thread's windows their
     CHECK(rectText(box) == rectText(makeRect(0, 0, 50, 40)));
 
     unloader.finish.set();
+    const HANDLE threads[2] = {holderThread.get(), unloaderThread.get()};
     WaitForMultipleObjects(2, threads, TRUE, 10000);
-    for (HANDLE t : threads) CloseHandle(t);
-    DestroyWindow(control);
 }

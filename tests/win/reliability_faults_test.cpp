@@ -16,35 +16,30 @@ namespace {
 
 // Holds the program's GUI thread still, as a program that stops answering.
 struct HeldStill {
-    HANDLE thread;
+    vcl::UniqueKernelHandle thread;
     explicit HeldStill(HWND window)
         : thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr)))
     {
-        REQUIRE(thread != nullptr);
-        REQUIRE(SuspendThread(thread) != static_cast<DWORD>(-1));
+        REQUIRE(thread);
+        REQUIRE(SuspendThread(thread.get()) != static_cast<DWORD>(-1));
     }
-    ~HeldStill()
-    {
-        ResumeThread(thread);
-        CloseHandle(thread);
-    }
+    ~HeldStill() { ResumeThread(thread.get()); }
 };
 
 // Loaded modules of a process, as full paths.
 std::vector<std::wstring> modulesOf(DWORD pid)
 {
     std::vector<std::wstring> paths;
-    HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    const vcl::UniqueKernelHandle p(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
     if (!p) return paths;
     HMODULE modules[512];
     DWORD bytes = 0;
-    if (EnumProcessModules(p, modules, sizeof modules, &bytes)) {
+    if (EnumProcessModules(p.get(), modules, sizeof modules, &bytes)) {
         for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; ++i) {
             wchar_t path[MAX_PATH] = {};
-            if (GetModuleFileNameExW(p, modules[i], path, MAX_PATH)) paths.push_back(path);
+            if (GetModuleFileNameExW(p.get(), modules[i], path, MAX_PATH)) paths.push_back(path);
         }
     }
-    CloseHandle(p);
     return paths;
 }
 
@@ -84,9 +79,7 @@ TEST_CASE("a framed Notepad that is killed loses its frame at the next event; ot
     Running running;
     Program& program = running.program;
     Notepad other;
-    REQUIRE(other.hwnd != nullptr);
-    SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
-    REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
+    running.frameBeside(other);
     REQUIRE(program.visibleFrameWindows() == 10);
 
     killProcess(processOf(running.notepad));
@@ -194,7 +187,7 @@ TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are ne
         program.start();
         HWND box = nullptr;
         REQUIRE(waitFor([&] { return (box = program.errorBox()) != nullptr; }, 10000));
-        const std::wstring text = boxText(box);
+        const std::wstring text = wintest::messageBoxText(box);
         CAPTURE(std::string(text.begin(), text.end()));
         CHECK(text.find(alone + L"\\tarnwell.dll") != std::wstring::npos);
         CHECK_FALSE(loads(program.process.id(), work + L"\\tarnwell.dll"));

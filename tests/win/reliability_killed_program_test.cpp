@@ -20,10 +20,8 @@ namespace {
 // own started at address 0. Nothing in the program is asked to crash.
 bool crash(HANDLE process)
 {
-    HANDLE thread = CreateRemoteThread(process, nullptr, 0, nullptr, nullptr, 0, nullptr);
-    if (!thread) return false;
-    CloseHandle(thread);
-    return true;
+    const vcl::UniqueKernelHandle thread(CreateRemoteThread(process, nullptr, 0, nullptr, nullptr, 0, nullptr));
+    return static_cast<bool>(thread);
 }
 
 bool terminate(HANDLE process)
@@ -61,32 +59,18 @@ bool movesTo(HWND hwnd, int x, int y)
 void closeNotepad(HWND hwnd)
 {
     const DWORD pid = processOf(hwnd);
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    const vcl::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
     PostMessageW(hwnd, WM_CLOSE, 0, 0);
     CHECK(waitFor([&] { return !IsWindow(hwnd); }, 10000));
-    if (process) {
-        CHECK(WaitForSingleObject(process, 10000) == WAIT_OBJECT_0);
-        CloseHandle(process);
-    }
+    if (process) CHECK(WaitForSingleObject(process.get(), 10000) == WAIT_OBJECT_0);
 }
 
 // The shutdown dialog's button pressed as a user presses it, and the closing
 // message box closed: the program's way out.
 void shutDown(Program& program)
 {
-    HWND dialog = wintest::findTopLevel("TForm2", program.process.id());
-    REQUIRE(dialog != nullptr);
-    HWND button = FindWindowExW(dialog, nullptr, L"Button", nullptr);
-    REQUIRE(button != nullptr);
-    SetForegroundWindow(dialog);
-    PostMessageW(button, BM_CLICK, 0, 0);
-    HWND box = nullptr;
-    REQUIRE(waitFor(
-        [&] {
-            box = wintest::findTopLevel("#32770", program.process.id());
-            return box && IsWindowVisible(box);
-        },
-        15000));
+    const HWND box = program.pressShutdown();
+    REQUIRE(box != nullptr);
     PostMessageW(box, WM_CLOSE, 0, 0);
 }
 
@@ -108,9 +92,7 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
             Running running;
             Program& program = running.program;
             Notepad other;
-            REQUIRE(other.hwnd != nullptr);
-            SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
-            REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
+            running.frameBeside(other);
             const HWND notepads[2] = {running.notepad, other.hwnd};
 
             REQUIRE(ending.end(program.process.handle()));
@@ -139,14 +121,9 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
         // A program started afterwards: one frame for its Notepad, also when
         // the Notepad is reported shown again (hidden and shown), the count
         // right, and its shutdown gives the caption back and ends with 0.
-        Program next;
-        REQUIRE(next.control != nullptr);
-        const std::vector<HWND> before = notepadWindows();
-        next.start();
-        HWND notepad = newNotepad(before);
-        REQUIRE(notepad != nullptr);
-        SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
-        REQUIRE_MESSAGE(next.framed(notepad, 10000), next.whyNotFramed(notepad));
+        Running started;
+        Program& next = started.program;
+        const HWND notepad = started.notepad;
         for (int shownAgain = 0;; ++shownAgain) {
             CAPTURE(shownAgain);
             CHECK(waitFor([&] { return next.caption() == "Vellumar : Windows 1"; }, 10000));
@@ -168,5 +145,6 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
         CHECK(next.process.waitExit(15000) == 0);
         CHECK_FALSE(hasRegion(notepad));
         closeNotepad(notepad);
+        started.notepad = nullptr;
     }
 }

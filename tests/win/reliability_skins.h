@@ -27,10 +27,10 @@ inline Bytes readFile(const std::wstring& path)
     Bytes data;
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return data;
+    const vcl::UniqueKernelHandle file(f);
     data.resize(GetFileSize(f, nullptr));
     DWORD got = 0;
     if (!data.empty()) ReadFile(f, data.data(), static_cast<DWORD>(data.size()), &got, nullptr);
-    CloseHandle(f);
     return data;
 }
 
@@ -38,9 +38,9 @@ inline void writeFile(const std::wstring& path, const Bytes& data)
 {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     REQUIRE(f != INVALID_HANDLE_VALUE);
+    const vcl::UniqueKernelHandle file(f);
     DWORD put = 0;
     if (!data.empty()) WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &put, nullptr);
-    CloseHandle(f);
 }
 
 inline int32_t readInt(const Bytes& b, size_t at)
@@ -199,12 +199,12 @@ struct SkinRun {
         REQUIRE(waitFor([&] { return wintest::topLevelWindows("#32770", pid).empty(); }, 5000));
         wintest::pump(500);
         HWND another = program.errorBox();
-        CHECK_MESSAGE(another == nullptr, "a second box: " << narrow(another ? boxText(another) : L""));
+        CHECK_MESSAGE(another == nullptr, "a second box: " << narrow(another ? wintest::messageBoxText(another) : L""));
         if (another) PostMessageW(another, WM_COMMAND, IDOK, 0);
     }
     void checkBoxText(HWND box, const Defect& d)
     {
-        const std::wstring text = boxText(box);
+        const std::wstring text = wintest::messageBoxText(box);
         CAPTURE(narrow(text));
         CHECK(text.find(L"\"LIB\\" + file + L"\"") != std::wstring::npos);
         CHECK(text.find(d.reason) != std::wstring::npos);

@@ -12,35 +12,20 @@
 #include <vector>
 
 #include "glass/FrameGeometry.h"
-#include "hook/EventCodes.h"
+#include "tests/win/support/FramePlaces.h"
+#include "tests/win/support/RealProgram.h"
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 
 namespace reltest {
 
 using wintest::ChildProcess;
+using wintest::expectedEdge;
 using wintest::gdiObjectsOf;
 using wintest::userObjectsOf;
 using wintest::programFolder;
+using wintest::systemNotepad;
 using wintest::waitFor;
-
-// The Notepad the program starts from the system folder, by the path its
-// process then reports: a 32-bit process on 64-bit Windows (and under 64-bit
-// Wine) asks for the system folder and gets the 32-bit one behind it.
-inline std::wstring systemNotepad()
-{
-    wchar_t folder[MAX_PATH];
-    UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-    using IsWow64Fn = BOOL(WINAPI*)(HANDLE, BOOL*);
-    using Wow64FolderFn = UINT(WINAPI*)(LPWSTR, UINT);
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    const auto isWow64 = reinterpret_cast<IsWow64Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
-    const auto wow64Folder =
-        reinterpret_cast<Wow64FolderFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetSystemWow64DirectoryW")));
-    BOOL wow64 = FALSE;
-    if (isWow64 && wow64Folder && isWow64(GetCurrentProcess(), &wow64) && wow64)
-        if (UINT m = wow64Folder(folder, MAX_PATH)) n = m;
-    return std::wstring(folder, n) + L"\\notepad.exe";
-}
 
 // A scratch folder under the temporary folder, emptied of what a previous run
 // left there (one level of subfolders).
@@ -88,10 +73,9 @@ inline DWORD processOf(HWND hwnd)
 inline std::wstring imagePath(DWORD pid)
 {
     std::wstring path;
-    if (HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
+    if (const vcl::UniqueKernelHandle p{OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)}) {
         wchar_t buf[MAX_PATH] = {};
-        if (GetModuleFileNameExW(p, nullptr, buf, MAX_PATH)) path = buf;
-        CloseHandle(p);
+        if (GetModuleFileNameExW(p.get(), nullptr, buf, MAX_PATH)) path = buf;
     }
     return path;
 }
@@ -104,10 +88,9 @@ inline bool sameFile(const std::wstring& a, const std::wstring& b)
 // Ends a process that a test caused to run (Notepad launched by the program).
 inline void killProcess(DWORD pid)
 {
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-        TerminateProcess(p, 1);
-        WaitForSingleObject(p, 5000);
-        CloseHandle(p);
+    if (const vcl::UniqueKernelHandle p{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)}) {
+        TerminateProcess(p.get(), 1);
+        WaitForSingleObject(p.get(), 5000);
     }
 }
 
@@ -156,52 +139,19 @@ struct Notepad {
     }
 };
 
-// --- where a frame belongs --------------------------------------------------
-
-inline int32_t captionHeight()
-{
-    return tarnwell::captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
-}
-
-inline RECT expectedEdge(HWND target, int edge)
-{
-    RECT w{};
-    GetWindowRect(target, &w);
-    const tarnwell::Placement p = tarnwell::edgePlacement(edge, tarnwell::IntRect{w.left, w.top, w.right, w.bottom},
-                                                          captionHeight(), tarnwell::kSkinSlices);
-    // The frame clamps what it hands to the window system.
-    return RECT{p.x, p.y, p.x + (p.width > 0 ? p.width : 0), p.y + (p.height > 0 ? p.height : 0)};
-}
-
-// True when the window's region is the one that cuts its caption away.
-inline bool clippedToFrame(HWND target)
-{
-    RECT box{}, w{};
-    if (!wintest::windowRegionBox(target, box) || !GetWindowRect(target, &w)) return false;
-    const tarnwell::ClipRect c = tarnwell::CaptionClipRect(w.right - w.left, w.bottom - w.top,
-                                                           GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
-    return box.left == c.left && box.top == c.top && box.right == c.right && box.bottom == c.bottom;
-}
-
 // The real program, started from its build folder (or another copy of it)
-// with the given working folder; terminated, if it still runs, when it goes.
-struct Program {
-    ChildProcess process;
-    HANDLE query = nullptr;  // for the object counts
-    HWND control = nullptr;
+// with the given working folder.
+struct Program : wintest::RealProgram {
+    vcl::UniqueKernelHandle query;  // for the object counts
 
     explicit Program(const std::wstring& workingDir = programFolder(),
                      const std::wstring& exe = programFolder() + L"Tarnwell.exe")
-        : process(L"\"" + exe + L"\"", workingDir)
     {
-        if (!process.started()) return;
-        query = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process.id());
-        waitFor(
-            [&] {
-                control = wintest::findTopLevel("TZephlux", process.id());
-                return control && IsWindowVisible(control);
-            },
-            15000);
+        // The process stays while this holds its handle: the query opens
+        // even on a program that has ended meanwhile.
+        launch(workingDir, exe);
+        if (process.started())
+            query.reset(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process.id()));
     }
     // Closed as a user closes it, which removes its hook at once. Under Wine
     // the hook of a killed program stays in force for tens of seconds, and
@@ -213,15 +163,12 @@ struct Program {
             PostMessageW(control, WM_CLOSE, 0, 0);
             process.waitExit(10000);
         }
-        if (query) CloseHandle(query);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    bool running() { return process.waitExit(0) == STILL_ACTIVE; }
-
     // Presses the start button; the program then launches a Notepad.
-    void start() const { PostMessageW(FindWindowExW(control, nullptr, L"Button", nullptr), BM_CLICK, 0, 0); }
+    void start() const { pressStart(); }
 
     std::string caption() const { return wintest::windowText(control); }
 
@@ -253,7 +200,7 @@ struct Program {
         static const char* const names[4] = {"top", "left", "bottom", "right"};
         for (int e = 0; e < 4; ++e)
             if (!edgeWindow(target, e)) return std::string("no ") + names[e] + " edge in place";
-        if (!clippedToFrame(target)) return "its region does not cut the caption away";
+        if (!wintest::captionCut(target)) return "its region does not cut the caption away";
         return "";
     }
     bool framed(HWND target, DWORD timeoutMs) const
@@ -272,8 +219,8 @@ struct Program {
     // A running program holds scratch objects for the moment of a refresh
     // pass, and windows come and go while it works: the count seen most
     // often over a fifth of a second is what it keeps.
-    long gdiObjects() const { return settled([&] { return gdiObjectsOf(query); }); }
-    long userObjects() const { return settled([&] { return userObjectsOf(query, process.id()); }); }
+    long gdiObjects() const { return settled([&] { return gdiObjectsOf(query.get()); }); }
+    long userObjects() const { return settled([&] { return userObjectsOf(query.get(), process.id()); }); }
     template <class Count>
     static long settled(Count count)
     {
@@ -295,25 +242,6 @@ struct Program {
         return best;
     }
 };
-
-// The text of a message box: its static control with text.
-inline std::wstring boxText(HWND box)
-{
-    struct Take {
-        static BOOL CALLBACK text(HWND child, LPARAM lp)
-        {
-            char cls[64];
-            GetClassNameA(child, cls, sizeof cls);
-            const std::wstring t = wintest::windowTextW(child);
-            if (lstrcmpiA(cls, "Static") != 0 || t.empty()) return TRUE;
-            *reinterpret_cast<std::wstring*>(lp) = t;
-            return FALSE;
-        }
-    };
-    std::wstring found;
-    EnumChildWindows(box, Take::text, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // A click on caption button `button` of the frame whose top edge window is
 // `topEdge`, as the panel receives it from the pointer.
@@ -373,6 +301,13 @@ struct Running {
     ~Running()
     {
         if (notepad) killProcess(processOf(notepad));
+    }
+    // A Notepad of the test's own, placed beside the program's and framed.
+    void frameBeside(const Notepad& other) const
+    {
+        REQUIRE(other.hwnd != nullptr);
+        SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
     }
 };
 

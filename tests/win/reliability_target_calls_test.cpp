@@ -10,7 +10,9 @@
 
 #include "glass/TargetCalls.h"
 #include "hook/FrameMessages.h"
+#include "tests/win/support/StandInControl.h"
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 
 using namespace tarnwell;
 using namespace wintest;
@@ -50,8 +52,10 @@ struct Target {
 // returned while the window was still held.
 bool returnsWhileHeld(const Target& target, const std::function<void()>& call, DWORD limitMs = kHoldLimitMs)
 {
-    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(target.hwnd, nullptr));
-    REQUIRE(thread != nullptr);
+    const vcl::UniqueKernelHandle held(
+        OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(target.hwnd, nullptr)));
+    REQUIRE(held);
+    const HANDLE thread = held.get();
     struct Watch {
         HANDLE thread, done;
         DWORD limitMs;
@@ -66,15 +70,13 @@ bool returnsWhileHeld(const Target& target, const std::function<void()>& call, D
             return 0;
         }
     } watch{thread, CreateEventW(nullptr, TRUE, FALSE, nullptr), limitMs};
+    const vcl::UniqueKernelHandle done(watch.done);
     REQUIRE(SuspendThread(thread) != static_cast<DWORD>(-1));
-    HANDLE watcher = CreateThread(nullptr, 0, Watch::run, &watch, 0, nullptr);
+    const vcl::UniqueKernelHandle watcher(CreateThread(nullptr, 0, Watch::run, &watch, 0, nullptr));
     call();
     SetEvent(watch.done);
-    WaitForSingleObject(watcher, INFINITE);
+    WaitForSingleObject(watcher.get(), INFINITE);
     if (!watch.fired) ResumeThread(thread);
-    CloseHandle(watcher);
-    CloseHandle(watch.done);
-    CloseHandle(thread);
     return !watch.fired;
 }
 
@@ -97,32 +99,11 @@ bool settlesAt(const Target& target, LRESULT count)
 // clip requests are acted on inside the target's thread. The library finds
 // the control window when it is loaded into a process: the target must be
 // started after this exists.
-struct Hooked {
-    HWND control = nullptr;
-    HMODULE library = nullptr;
+struct Hooked : StandInControl {
     Hooked()
     {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kControlWindowClass;
-        RegisterClassA(&wc);
-        control = CreateWindowExA(0, kControlWindowClass, "control", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
-        library = LoadLibraryW((programFolder() + L"tarnwell.dll").c_str());
-        REQUIRE(library != nullptr);
-        call("SetHook");
-    }
-    ~Hooked()
-    {
-        call("RemoveHook");
-        DestroyWindow(control);
-    }
-    void call(const char* name)
-    {
-        auto fn = reinterpret_cast<void(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-        REQUIRE((fn != nullptr));
-        fn();
+        REQUIRE(ready());
+        setHook();
     }
 };
 
@@ -266,14 +247,13 @@ TEST_CASE("window-menu commands are posted: a move loop in the window does not h
             return 0;
         }
     } watch{endMoveLoop};
-    HANDLE watcher = CreateThread(nullptr, 0, Watch::run, &watch, 0, nullptr);
+    const vcl::UniqueKernelHandle done(watch.done);
+    const vcl::UniqueKernelHandle watcher(CreateThread(nullptr, 0, Watch::run, &watch, 0, nullptr));
     CHECK(glass::postSystemCommand(target.hwnd, SC_MOVE));
     CHECK(waitFor(inMoveLoop, 5000));
     CHECK_FALSE(watch.fired);
     SetEvent(watch.done);
-    WaitForSingleObject(watcher, INFINITE);
-    CloseHandle(watcher);
-    CloseHandle(watch.done);
+    WaitForSingleObject(watcher.get(), INFINITE);
     endMoveLoop();
     CHECK(waitFor([&] { return !inMoveLoop(); }, 5000));
 

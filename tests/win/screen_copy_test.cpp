@@ -13,6 +13,7 @@
 #include "glass/FireGlass.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 
 using namespace wintest;
 
@@ -96,17 +97,20 @@ std::vector<uint32_t> pixels(vcl::TBitmap& b)
 // The two ways of copying rows 0 to h of a w-wide screen area at (left, top).
 void copyRowByRow(vcl::TBitmap& into, int left, int top, int w, int h)
 {
-    HDC screen = GetDC(GetDesktopWindow());
-    for (int i = 0; i <= h; ++i) BitBlt(into.Canvas().Handle(), 0, i, w, 1, screen, left, top + i, SRCCOPY);
-    ReleaseDC(GetDesktopWindow(), screen);
+    {
+        const vcl::WindowDC screen(GetDesktopWindow());
+        for (int i = 0; i <= h; ++i)
+            BitBlt(into.Canvas().Handle(), 0, i, w, 1, screen.get(), left, top + i, SRCCOPY);
+    }
     GdiFlush();
 }
 
 void copyAtOnce(vcl::TBitmap& into, int left, int top, int w, int h)
 {
-    HDC screen = GetDC(GetDesktopWindow());
-    BitBlt(into.Canvas().Handle(), 0, 0, w, h + 1, screen, left, top, SRCCOPY);
-    ReleaseDC(GetDesktopWindow(), screen);
+    {
+        const vcl::WindowDC screen(GetDesktopWindow());
+        BitBlt(into.Canvas().Handle(), 0, 0, w, h + 1, screen.get(), left, top, SRCCOPY);
+    }
     GdiFlush();
 }
 

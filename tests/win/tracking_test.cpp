@@ -13,6 +13,7 @@
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
+#include "ui/Handles.h"
 #include "tracking/QuorvaneWM.h"
 
 using namespace tarnwell;
@@ -273,7 +274,7 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
     QuorvaneWM manager(&owner);
     owner.manager = &manager;
     nested::control = owner.Handle();
-    HANDLE thread = CreateThread(nullptr, 0, nested::run, nullptr, 0, nullptr);
+    const vcl::UniqueKernelHandle thread(CreateThread(nullptr, 0, nested::run, nullptr, 0, nullptr));
     REQUIRE(waitFor([] { return nested::window != nullptr; }, 5000));
     Program other(L"notepad.exe", L"other");
 
@@ -317,9 +318,8 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
         CHECK(manager.frameCount == 0);
     }
     owner.manager = nullptr;
-    PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
-    WaitForSingleObject(thread, 3000);
-    CloseHandle(thread);
+    PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
+    WaitForSingleObject(thread.get(), 3000);
 }
 
 TEST_CASE("once captions are being given back, no window is cut or framed again")
@@ -337,14 +337,14 @@ TEST_CASE("once captions are being given back, no window is cut or framed again"
 namespace {
 // The nested target's thread, for one test.
 struct NestedTarget {
-    HANDLE thread = nullptr;
+    vcl::UniqueKernelHandle thread;
     explicit NestedTarget(HWND control)
     {
         nested::control = control;
         nested::window = nullptr;
         nested::clips.clear();
         nested::clipSizes.clear();
-        thread = CreateThread(nullptr, 0, nested::run, nullptr, 0, nullptr);
+        thread.reset(CreateThread(nullptr, 0, nested::run, nullptr, 0, nullptr));
         REQUIRE(waitFor([] { return nested::window != nullptr; }, 5000));
     }
     ~NestedTarget()
@@ -354,9 +354,8 @@ struct NestedTarget {
         nested::moveOnClip = false;
         nested::renameTo = nullptr;
         nested::deferMoves = false;
-        PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
-        WaitForSingleObject(thread, 3000);
-        CloseHandle(thread);
+        PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
+        WaitForSingleObject(thread.get(), 3000);
     }
 };
 }  // namespace
@@ -540,9 +539,7 @@ struct NotepadFind {
     HWND main = nullptr, find = nullptr;
     NotepadFind()
     {
-        wchar_t folder[MAX_PATH];
-        const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-        process = ChildProcess(L"\"" + std::wstring(folder, n) + L"\\notepad.exe\"");
+        process = ChildProcess(L"\"" + systemNotepad() + L"\"");
         REQUIRE(process.started());
         REQUIRE(waitFor([&] { return (main = findTopLevel("Notepad", process.id())) && IsWindowVisible(main); },
                         20000));

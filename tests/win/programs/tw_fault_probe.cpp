@@ -29,6 +29,7 @@
 #include "glass/FrameGeometry.h"
 #include "tests/win/programs/ProbeWindows.h"
 #include "hook/EventCodes.h"
+#include "ui/Handles.h"
 
 using namespace tarnwell;
 
@@ -77,11 +78,10 @@ std::string whyNotFramed(HWND target)
 // Empty when target's region is the one that cuts its caption away.
 std::string whyNotClipped(HWND target)
 {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const vcl::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
     RECT box{};
-    const bool has = GetWindowRgn(target, region) != ERROR && GetRgnBox(region, &box) != ERROR;
-    DeleteObject(region);
-    if (!has) return "no window region";
+    if (GetWindowRgn(target, region.get()) == ERROR || GetRgnBox(region.get(), &box) == ERROR)
+        return "no window region";
     RECT r{};
     GetWindowRect(target, &r);
     const ClipRect want = CaptionClipRect(r.right - r.left, r.bottom - r.top, GetSystemMetrics(SM_CYCAPTION),

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "ui/Handles.h"
+
 namespace {
 
 struct Search {
@@ -45,10 +47,8 @@ Search find(const char* className, DWORD processId, bool visibleOnly, bool layer
 
 bool hasRegion(HWND hwnd)
 {
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    const bool has = GetWindowRgn(hwnd, rgn) != ERROR;
-    DeleteObject(rgn);
-    return has;
+    const vcl::UniqueRegion rgn(CreateRectRgn(0, 0, 0, 0));
+    return GetWindowRgn(hwnd, rgn.get()) != ERROR;
 }
 
 // Polls until done() holds or the time is up.

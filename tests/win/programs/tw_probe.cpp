@@ -39,6 +39,7 @@
 
 #include "glass/FrameGeometry.h"
 #include "tests/win/programs/ProbeWindows.h"
+#include "ui/Handles.h"
 
 using namespace probe;
 
@@ -112,12 +113,11 @@ int run(int argc, char** argv)
     }
     if (!std::strcmp(q, "region")) {
         HWND w = handleArg(arg(2));
-        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        const vcl::UniqueRegion rgn(CreateRectRgn(0, 0, 0, 0));
         RECT box;
         if (!IsWindow(w)) std::printf("gone\n");
-        else if (GetWindowRgn(w, rgn) != ERROR && GetRgnBox(rgn, &box) != ERROR) printRect(box);
+        else if (GetWindowRgn(w, rgn.get()) != ERROR && GetRgnBox(rgn.get(), &box) != ERROR) printRect(box);
         else std::printf("none\n");
-        DeleteObject(rgn);
         return 0;
     }
     if (!std::strcmp(q, "state")) {
@@ -160,15 +160,16 @@ int run(int argc, char** argv)
     }
     if (!std::strcmp(q, "process") || !std::strcmp(q, "kill")) {
         const DWORD pid = std::strtoul(arg(2), nullptr, 10);
-        HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-        const bool running = p && WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+        const vcl::UniqueKernelHandle p(
+            OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+        const bool running = p && WaitForSingleObject(p.get(), 0) == WAIT_TIMEOUT;
         if (!std::strcmp(q, "process")) {
             std::printf(running ? "running\n" : "ended\n");
         } else {
-            const bool ok = running && TerminateProcess(p, 1) && WaitForSingleObject(p, 5000) == WAIT_OBJECT_0;
+            const bool ok =
+                running && TerminateProcess(p.get(), 1) && WaitForSingleObject(p.get(), 5000) == WAIT_OBJECT_0;
             std::printf(ok ? "ok\n" : "failed\n");
         }
-        if (p) CloseHandle(p);
         return 0;
     }
     if (!std::strcmp(q, "place")) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "ui/Handles.h"
+
 namespace wintest {
 
 std::wstring programFolder()
@@ -21,9 +23,13 @@ ChildProcess::ChildProcess(const std::wstring& commandLine, const std::wstring& 
     STARTUPINFOW si{};
     si.cb = sizeof si;
     std::wstring cmd = commandLine;  // CreateProcessW may write to it
+    PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDir.empty() ? nullptr : workingDir.c_str(), &si, &info_))
-        info_ = PROCESS_INFORMATION{};
+                        workingDir.empty() ? nullptr : workingDir.c_str(), &si, &info))
+        return;
+    process_.reset(info.hProcess);
+    thread_.reset(info.hThread);
+    id_ = info.dwProcessId;
 }
 
 ChildProcess::~ChildProcess()
@@ -31,40 +37,45 @@ ChildProcess::~ChildProcess()
     terminate();
 }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept : info_(std::exchange(other.info_, PROCESS_INFORMATION{})) {}
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : process_(std::move(other.process_)), thread_(std::move(other.thread_)), id_(std::exchange(other.id_, 0))
+{
+}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
 {
     if (this != &other) {
         terminate();
-        info_ = std::exchange(other.info_, PROCESS_INFORMATION{});
+        process_ = std::move(other.process_);
+        thread_ = std::move(other.thread_);
+        id_ = std::exchange(other.id_, 0);
     }
     return *this;
 }
 
 DWORD ChildProcess::waitExit(DWORD timeoutMs)
 {
-    if (!info_.hProcess) return STILL_ACTIVE;
+    if (!process_) return STILL_ACTIVE;
     DWORD start = GetTickCount();
-    while (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
         if (GetTickCount() - start > timeoutMs) return STILL_ACTIVE;
         pump(10);
     }
     DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(info_.hProcess, &code);
+    GetExitCodeProcess(process_.get(), &code);
     return code;
 }
 
 void ChildProcess::terminate()
 {
-    if (!info_.hProcess) return;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(info_.hProcess, 1);
-        WaitForSingleObject(info_.hProcess, 5000);
+    if (!process_) return;
+    if (WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 5000);
     }
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-    info_ = PROCESS_INFORMATION{};
+    thread_.reset();
+    process_.reset();
+    id_ = 0;
 }
 
 void pump(DWORD ms)
@@ -130,11 +141,9 @@ HWND findTopLevel(const char* className, DWORD processId)
 
 bool windowRegionBox(HWND hwnd, RECT& box)
 {
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    int kind = GetWindowRgn(hwnd, rgn);
-    bool has = kind != ERROR && GetRgnBox(rgn, &box) != ERROR;
-    DeleteObject(rgn);
-    return has;
+    const vcl::UniqueRegion rgn(CreateRectRgn(0, 0, 0, 0));
+    const int kind = GetWindowRgn(hwnd, rgn.get());
+    return kind != ERROR && GetRgnBox(rgn.get(), &box) != ERROR;
 }
 
 std::string windowText(HWND hwnd)
@@ -149,6 +158,24 @@ std::wstring windowTextW(HWND hwnd)
     wchar_t buf[512] = {};
     GetWindowTextW(hwnd, buf, 512);
     return buf;
+}
+
+std::wstring messageBoxText(HWND box)
+{
+    struct Take {
+        static BOOL CALLBACK text(HWND child, LPARAM lp)
+        {
+            char cls[64];
+            GetClassNameA(child, cls, sizeof cls);
+            const std::wstring t = windowTextW(child);
+            if (lstrcmpiA(cls, "Static") != 0 || t.empty()) return TRUE;
+            *reinterpret_cast<std::wstring*>(lp) = t;
+            return FALSE;
+        }
+    };
+    std::wstring found;
+    EnumChildWindows(box, Take::text, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 std::string rectText(const RECT& r)
@@ -196,14 +223,15 @@ ULONG_PTR tableOfWow64Process(HANDLE process, DWORD processId)
     static const auto queryThread = reinterpret_cast<QueryThreadFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
     if (!queryThread) return 0;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    const vcl::UniqueKernelHandle snapshotOwner(snapshot);
     ULONG_PTR table = 0;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Thread32First(snapshot, &entry); more && !table; more = Thread32Next(snapshot, &entry)) {
         if (entry.th32OwnerProcessID != processId) continue;
-        HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        const vcl::UniqueKernelHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID));
         if (!thread) continue;
         struct {
             LONG exitStatus;
@@ -215,14 +243,12 @@ ULONG_PTR tableOfWow64Process(HANDLE process, DWORD processId)
         constexpr ULONG_PTR kGdiBatchCount = 0xF70, kPebOfTeb64 = 0x60, kTableOfPeb64 = 0xF8;
         ULONG teb64 = 0;
         ULONGLONG peb64 = 0, table64 = 0;
-        if (queryThread(thread, 0 /* ThreadBasicInformation */, &basic, sizeof basic, nullptr) == 0 &&
+        if (queryThread(thread.get(), 0 /* ThreadBasicInformation */, &basic, sizeof basic, nullptr) == 0 &&
             readRemote(process, reinterpret_cast<ULONG_PTR>(basic.tebBaseAddress) + kGdiBatchCount, teb64) && teb64 &&
             readRemote(process, teb64 + kPebOfTeb64, peb64) && peb64 && peb64 < 0x100000000ull &&
             readRemote(process, static_cast<ULONG_PTR>(peb64) + kTableOfPeb64, table64) && table64 < 0x100000000ull)
             table = static_cast<ULONG_PTR>(table64);
-        CloseHandle(thread);
     }
-    CloseHandle(snapshot);
     return table;
 }
 #endif
@@ -312,6 +338,22 @@ DWORD userObjects()
     return static_cast<DWORD>(std::max(0L, userObjectsOf(GetCurrentProcess(), GetCurrentProcessId())));
 }
 
+std::wstring systemNotepad()
+{
+    wchar_t folder[MAX_PATH];
+    UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    using IsWow64Fn = BOOL(WINAPI*)(HANDLE, BOOL*);
+    using Wow64FolderFn = UINT(WINAPI*)(LPWSTR, UINT);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto isWow64 = reinterpret_cast<IsWow64Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
+    const auto wow64Folder =
+        reinterpret_cast<Wow64FolderFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetSystemWow64DirectoryW")));
+    BOOL wow64 = FALSE;
+    if (isWow64 && wow64Folder && isWow64(GetCurrentProcess(), &wow64) && wow64)
+        if (UINT m = wow64Folder(folder, MAX_PATH)) n = m;
+    return std::wstring(folder, n) + L"\\notepad.exe";
+}
+
 std::vector<DWORD> notepadProcesses()
 {
     std::vector<DWORD> ids;
@@ -334,10 +376,9 @@ std::vector<DWORD> NewNotepads::fresh() const
 NewNotepads::~NewNotepads()
 {
     for (DWORD pid : fresh()) {
-        if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-            TerminateProcess(p, 0);
-            WaitForSingleObject(p, 5000);
-            CloseHandle(p);
+        if (const vcl::UniqueKernelHandle p{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)}) {
+            TerminateProcess(p.get(), 0);
+            WaitForSingleObject(p.get(), 5000);
         }
     }
 }

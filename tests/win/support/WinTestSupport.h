@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/Handles.h"
+
 namespace wintest {
 
 // Folder of the running test program, with a trailing backslash.
@@ -24,15 +26,17 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool started() const { return info_.hProcess != nullptr; }
-    DWORD id() const { return info_.dwProcessId; }
-    HANDLE handle() const { return info_.hProcess; }
+    bool started() const { return static_cast<bool>(process_); }
+    DWORD id() const { return id_; }
+    HANDLE handle() const { return process_.get(); }
     // Waits for the exit; returns the exit code, or STILL_ACTIVE on timeout.
     DWORD waitExit(DWORD timeoutMs);
     void terminate();
 
 private:
-    PROCESS_INFORMATION info_{};
+    vcl::UniqueKernelHandle process_;
+    vcl::UniqueKernelHandle thread_;
+    DWORD id_ = 0;
 };
 
 // Handles pending messages (posted and sent) until pred() holds or the time is
@@ -50,6 +54,8 @@ bool windowRegionBox(HWND hwnd, RECT& box);
 
 std::string windowText(HWND hwnd);
 std::wstring windowTextW(HWND hwnd);
+// The text of a message box: its first static control that carries text.
+std::wstring messageBoxText(HWND box);
 
 // Rectangle helpers for readable assertions.
 std::string rectText(const RECT& r);
@@ -66,6 +72,11 @@ DWORD userObjects();
 // its USER objects.
 long gdiObjectsOf(HANDLE process);
 long userObjectsOf(HANDLE process, DWORD processId);
+
+// The Notepad the program starts from the system folder, by the path its
+// process then reports: a 32-bit process on 64-bit Windows (and under 64-bit
+// Wine) asks for the system folder and gets the 32-bit one behind it.
+std::wstring systemNotepad();
 
 // Processes that own a top-level Notepad window.
 std::vector<DWORD> notepadProcesses();

@@ -1,0 +1,3 @@
+#include "glass/FrameHold.h"
+
+int frameHolds = 0;

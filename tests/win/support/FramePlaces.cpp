@@ -1,0 +1,102 @@
+#include "tests/win/support/FramePlaces.h"
+
+#include <algorithm>
+
+#include "glass/FrameGeometry.h"
+#include "hook/EventCodes.h"
+#include "tests/win/support/WinTestSupport.h"
+
+namespace wintest {
+
+namespace {
+
+tarnwell::IntRect intRect(const RECT& r)
+{
+    return tarnwell::IntRect{static_cast<int32_t>(r.left), static_cast<int32_t>(r.top),
+                             static_cast<int32_t>(r.right), static_cast<int32_t>(r.bottom)};
+}
+
+RECT placed(const tarnwell::Placement& p)
+{
+    return makeRect(p.x, p.y, p.x + std::max(p.width, 0), p.y + std::max(p.height, 0));
+}
+
+}  // namespace
+
+RECT windowRect(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+int32_t captionHeight()
+{
+    return tarnwell::captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+}
+
+RECT expectedEdge(HWND target, int edge)
+{
+    return placed(tarnwell::edgePlacement(edge, intRect(windowRect(target)), captionHeight(), tarnwell::kSkinSlices));
+}
+
+std::vector<RECT> expectedFrame(HWND target)
+{
+    const tarnwell::IntRect t = intRect(windowRect(target));
+    std::vector<RECT> out;
+    for (int e = 0; e < 4; ++e) out.push_back(placed(tarnwell::edgePlacement(e, t, captionHeight(), tarnwell::kSkinSlices)));
+    out.push_back(placed(tarnwell::titlePanelPlacement(t, captionHeight(), tarnwell::kSkinSlices)));
+    return out;
+}
+
+RECT expectedRegion(HWND target)
+{
+    const RECT w = windowRect(target);
+    const tarnwell::ClipRect c = tarnwell::CaptionClipRect(w.right - w.left, w.bottom - w.top,
+                                                           GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    return makeRect(c.left, c.top, c.right, c.bottom);
+}
+
+bool captionCut(HWND target)
+{
+    RECT box{};
+    return windowRegionBox(target, box) && sameRect(box, expectedRegion(target));
+}
+
+std::vector<HWND> shownFrameWindows(DWORD pid)
+{
+    std::vector<HWND> found;
+    for (HWND h : topLevelWindows("TarnwellControl", pid))
+        if (IsWindowVisible(h) && (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_LAYERED)) found.push_back(h);
+    return found;
+}
+
+HWND frameWindowAt(DWORD pid, const RECT& where)
+{
+    for (HWND h : shownFrameWindows(pid))
+        if (sameRect(windowRect(h), where)) return h;
+    return nullptr;
+}
+
+bool framed(DWORD pid, HWND target)
+{
+    if (!IsWindowVisible(target) || !captionCut(target)) return false;
+    for (const RECT& r : expectedFrame(target))
+        if (!frameWindowAt(pid, r)) return false;
+    return true;
+}
+
+std::string frameReport(DWORD pid, HWND target)
+{
+    if (!target) return "no window";
+    RECT box{};
+    std::string s = "window " + rectText(windowRect(target)) + " region " +
+                    (windowRegionBox(target, box) ? rectText(box) : std::string("none")) + " (expected " +
+                    rectText(expectedRegion(target)) + "); frame expected";
+    for (const RECT& r : expectedFrame(target)) s += " " + rectText(r);
+    s += "; shown";
+    for (HWND h : shownFrameWindows(pid)) s += " " + rectText(windowRect(h));
+    return s;
+}
+
+}  // namespace wintest
