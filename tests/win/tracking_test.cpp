@@ -11,6 +11,7 @@
 #include "glass/FireGlass.h"
 #include "glass/FrameHold.h"
 #include "hook/FrameMessages.h"
+#include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
@@ -63,23 +64,13 @@ struct Program {
     }
 };
 
-RECT windowRectOf(HWND h)
-{
-    RECT r{};
-    GetWindowRect(h, &r);
-    return r;
-}
-
 // Every edge window stands where the geometry table puts it around the
 // target's rectangle as it is now.
 void checkFrameAround(FireGlass* glass)
 {
-    const RECT now = windowRectOf(glass->target);
-    const IntRect w{now.left, now.top, now.right, now.bottom};
     for (int e = 0; e < 4; ++e) {
         CAPTURE(e);
-        const Placement p = edgePlacement(e, w, glass->captionHeight, glass->skinSlices);
-        CHECK(sameRect(windowRectOf(glass->edgePanel[e]->Handle()), makeRect(p.x, p.y, p.x + p.width, p.y + p.height)));
+        CHECK(sameRect(windowRect(glass->edgePanel[e]->Handle()), expectedEdge(glass->target, e)));
     }
 }
 
@@ -411,7 +402,7 @@ TEST_CASE("a report arriving while another is handled is handled after it")
         CHECK_FALSE(nested::moveOnClip);  // the second move was made and reported
         CHECK(nested::renameTo == nullptr);
 
-        CHECK(sameRect(windowRectOf(nested::window), row.move ? second : first));
+        CHECK(sameRect(windowRect(nested::window), row.move ? second : first));
         checkFrameAround(glass);
         if (row.rename) CHECK(std::wstring(glass->title) == row.rename);
         owner.manager = nullptr;
@@ -440,7 +431,7 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
         NestedTarget target(owner.Handle());
         REQUIRE(manager.addFrame(nested::window));
         FireGlass* glass = manager.findFrame(nested::window);
-        const RECT before = windowRectOf(nested::window);
+        const RECT before = windowRect(nested::window);
         nested::clipSizes.clear();
         nested::deferMoves = true;
 
@@ -449,16 +440,16 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
         lastMoveTick = GetTickCount() - 1000;  // not held back by the throttle
         glass->edgeMouseMove(edge, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
         glass->edgeMouseUp(edge, vcl::mbLeft, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
-        CHECK(sameRect(windowRectOf(nested::window), before));  // asked, not yet carried out
+        CHECK(sameRect(windowRect(nested::window), before));  // asked, not yet carried out
         CHECK(nested::hasDeferred);
         checkFrameAround(glass);
 
         PostMessageW(nested::window, WM_APP + 31, 0, 0);
-        REQUIRE(waitFor([&] { return !sameRect(windowRectOf(nested::window), before) && !nested::hasDeferred; },
+        REQUIRE(waitFor([&] { return !sameRect(windowRect(nested::window), before) && !nested::hasDeferred; },
                         5000));
         pump(100);  // its report
 
-        const RECT after = windowRectOf(nested::window);
+        const RECT after = windowRect(nested::window);
         const SIZE now{after.right - after.left, after.bottom - after.top};
         CHECK(now.cx == before.right - before.left + (row.edge == EdgeLeft ? -row.dx : row.dx));
         CHECK(now.cy == before.bottom - before.top + (row.edge == EdgeTop ? -row.dy : row.dy));
