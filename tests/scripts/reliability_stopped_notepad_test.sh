@@ -18,53 +18,7 @@ MOVE_ROW=20
 # Caption-button centres, from the right end of the top edge window.
 MIN_FROM_RIGHT=99 MAX_FROM_RIGHT=72 CLOSE_FROM_RIGHT=37 BUTTON_ROW=20
 
-STOPPED=""       # Unix process of the Notepad this script stopped
-STARTED=()       # Unix processes this script started or caused to start
-PROGRAM=""       # the Unix process of Tarnwell.exe, and its control window
-CONTROL=""
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-# The program is closed as a user closes it, which removes its hook at once:
-# a killed program's hook stays in force under Wine for a few seconds and
-# would report every event twice to the next program a test starts.
-cleanup() {
-    [ -n "$STOPPED" ] && kill -CONT "$STOPPED" 2>/dev/null
-    xdotool mouseup 1 2>/dev/null
-    if [ -n "$CONTROL" ] && [ -n "$PROGRAM" ]; then
-        probe close "$CONTROL" >/dev/null
-        for _ in $(seq 50); do kill -0 "$PROGRAM" 2>/dev/null || break; sleep 0.1; done
-    fi
-    local pid
-    for pid in "${STARTED[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-}
-trap cleanup EXIT
-
-probe() { "$WINE" "$BINDIR/tw_fault_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-
-# Unix processes of Notepad in this Wine prefix only: other prefixes on the
-# machine run Notepads of their own.
-notepad_pids() {
-    local pid
-    for pid in $(pgrep -f 'notepad\.exe'); do
-        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
-    done | sort
-}
-
-# new_pid BEFORE: the one process in notepad_pids that is not in BEFORE.
-new_pid() { comm -13 <(echo "$1") <(notepad_pids) | head -n1; }
-
-# new_notepad BEFORE_HWNDS: waits for a Notepad window not among BEFORE_HWNDS.
-new_notepad() {
-    local i w
-    for i in $(seq 100); do
-        for w in $(probe notepads | cut -d' ' -f1); do
-            grep -qx "$w" <<<"$1" || { echo "$w"; return 0; }
-        done
-        sleep 0.2
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/stopped-process-setup.sh"
 
 answers_within_a_second() {
     [ "$(probe answers "$CONTROL" 1000)" = answered ] || fail "the control window did not answer within 1 s ($1)"
@@ -89,7 +43,7 @@ elapsed() { awk -v from="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now
 
 # --- the program and two framed Notepads -------------------------------------
 
-before=$(notepad_pids)
+before=$(pids_of 'notepad\.exe')
 "$WINE" "$BINDIR/Tarnwell.exe" >/dev/null 2>&1 &
 PROGRAM=$!
 STARTED+=("$PROGRAM")
@@ -100,17 +54,17 @@ done
 [ -n "$CONTROL" ] || fail "the control window did not appear"
 
 FIRST=$(new_notepad "") || fail "the start button launched no Notepad"
-FIRST_PID=$(new_pid "$before")
+FIRST_PID=$(new_pid 'notepad\.exe' "$before")
 [ -n "$FIRST_PID" ] || fail "the first Notepad's process was not found"
 STARTED+=("$FIRST_PID")
 probe place "$FIRST" "${FIRST_PLACE[@]}" >/dev/null
 probe framed "$FIRST" 10000 >/dev/null || fail "the first Notepad: $(probe framed "$FIRST" 0)"
 
-before=$(notepad_pids)
+before=$(pids_of 'notepad\.exe')
 "$WINE" 'C:\windows\system32\notepad.exe' >/dev/null 2>&1 &
 STARTED+=($!)
 SECOND=$(new_notepad "$FIRST") || fail "the second Notepad did not appear"
-SECOND_PID=$(new_pid "$before")
+SECOND_PID=$(new_pid 'notepad\.exe' "$before")
 [ -n "$SECOND_PID" ] && STARTED+=("$SECOND_PID")
 probe place "$SECOND" "${SECOND_PLACE[@]}" >/dev/null
 probe framed "$SECOND" 10000 >/dev/null || fail "the second Notepad: $(probe framed "$SECOND" 0)"

@@ -14,46 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/pointer-test-setup.sh"
 FIRST_PLACE=(60 120 480 320)
 SECOND_PLACE=(660 120 480 320)
 
-STOPPED=""       # Unix process of the program while this script holds it stopped
-STARTED=()       # Unix processes this script started or caused to start
-CONTROL=""
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-# The program is closed as a user closes it, which gives the captions back
-# and removes its hook at once.
-cleanup() {
-    [ -n "$STOPPED" ] && kill -CONT "$STOPPED" 2>/dev/null
-    if [ -n "$CONTROL" ] && [ -n "$PROGRAM_PID" ]; then
-        probe close "$CONTROL" >/dev/null
-        for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
-    fi
-    local pid
-    for pid in "${STARTED[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-}
-trap cleanup EXIT
-
-probe() { "$WINE" "$BINDIR/tw_fault_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-
-# Unix processes of a Windows program in this Wine prefix only: other prefixes
-# on the machine run programs of their own.
-pids_of() {
-    local pid
-    for pid in $(pgrep -f "$1"); do
-        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
-    done | sort
-}
-
-new_notepad() {
-    local i w
-    for i in $(seq 100); do
-        for w in $(probe notepads | cut -d' ' -f1); do
-            grep -qx "$w" <<<"$1" || { echo "$w"; return 0; }
-        done
-        sleep 0.2
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/stopped-process-setup.sh"
 
 # Both Notepads keep their caption cut away.
 both_clipped() {
@@ -84,9 +45,9 @@ for i in $(seq 75); do
     CONTROL=""; sleep 0.2
 done
 [ -n "$CONTROL" ] || fail "the control window did not appear"
-PROGRAM_PID=$(comm -13 <(echo "$before") <(pids_of 'Tarnwell\.exe') | head -n1)
-[ -n "$PROGRAM_PID" ] || fail "the program's process was not found"
-STARTED+=("$PROGRAM_PID")
+PROGRAM=$(new_pid 'Tarnwell\.exe' "$before")
+[ -n "$PROGRAM" ] || fail "the program's process was not found"
+STARTED+=("$PROGRAM")
 
 FIRST=$(new_notepad "") || fail "the start button launched no Notepad"
 probe place "$FIRST" "${FIRST_PLACE[@]}" >/dev/null
@@ -100,8 +61,8 @@ probe framed "$SECOND" 10000 >/dev/null || fail "the second Notepad: $(probe fra
 
 # --- the program stops ------------------------------------------------------
 
-kill -STOP "$PROGRAM_PID" || fail "could not stop the program"
-STOPPED=$PROGRAM_PID
+kill -STOP "$PROGRAM" || fail "could not stop the program"
+STOPPED=$PROGRAM
 stopped_at=$(date +%s)
 
 # Each move and click makes the Notepad report to the program, which does not
@@ -123,7 +84,7 @@ echo "stopped program: both Notepads moved and clicked for $(($(date +%s) - stop
 
 # --- the program continues ---------------------------------------------------
 
-kill -CONT "$PROGRAM_PID"
+kill -CONT "$PROGRAM"
 STOPPED=""
 [ "$(probe answers "$CONTROL" 5000)" = answered ] || fail "the continued program does not answer"
 framed_after_nudges "$FIRST" $((FIRST_PLACE[0] + 40)) "${FIRST_PLACE[1]}" ||

@@ -349,6 +349,25 @@ struct NestedTarget {
         WaitForSingleObject(thread.get(), 3000);
     }
 };
+
+// A manager with a frame around the nested target, reports routed to it.
+struct FramedNested {
+    Owner owner;
+    QuorvaneWM manager{&owner};
+    NestedTarget target{owner.Handle()};
+    FireGlass* glass = nullptr;
+    FramedNested()
+    {
+        owner.manager = &manager;
+        REQUIRE(manager.addFrame(nested::window));
+        glass = manager.findFrame(nested::window);
+    }
+    ~FramedNested()
+    {
+        owner.manager = nullptr;
+        manager.destroyAllFrames();
+    }
+};
 }  // namespace
 
 TEST_CASE("once captions are being given back, a report arriving meanwhile cuts none again")
@@ -387,12 +406,9 @@ TEST_CASE("a report arriving while another is handled is handled after it")
     for (const Row& row : rows) {
         const std::string name = row.name;
         CAPTURE(name);
-        Owner owner;
-        QuorvaneWM manager(&owner);
-        owner.manager = &manager;
-        NestedTarget target(owner.Handle());
-        REQUIRE(manager.addFrame(nested::window));
-        FireGlass* glass = manager.findFrame(nested::window);
+        FramedNested framed;
+        QuorvaneWM& manager = framed.manager;
+        FireGlass* glass = framed.glass;
         SetWindowPos(nested::window, nullptr, first.left, first.top, first.right - first.left,
                      first.bottom - first.top, SWP_NOZORDER | SWP_NOACTIVATE);
         nested::moveOnClip = row.move;
@@ -405,8 +421,6 @@ TEST_CASE("a report arriving while another is handled is handled after it")
         CHECK(sameRect(windowRect(nested::window), row.move ? second : first));
         checkFrameAround(glass);
         if (row.rename) CHECK(std::wstring(glass->title) == row.rename);
-        owner.manager = nullptr;
-        manager.destroyAllFrames();
     }
 }
 
@@ -425,12 +439,8 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
     for (const Row& row : rows) {
         const std::string name = row.name;
         CAPTURE(name);
-        Owner owner;
-        QuorvaneWM manager(&owner);
-        owner.manager = &manager;
-        NestedTarget target(owner.Handle());
-        REQUIRE(manager.addFrame(nested::window));
-        FireGlass* glass = manager.findFrame(nested::window);
+        FramedNested framed;
+        FireGlass* glass = framed.glass;
         const RECT before = windowRect(nested::window);
         nested::clipSizes.clear();
         nested::deferMoves = true;
@@ -456,9 +466,6 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
         REQUIRE_FALSE(nested::clipSizes.empty());
         for (const SIZE& cut : nested::clipSizes) CHECK((cut.cx == now.cx && cut.cy == now.cy));
         checkFrameAround(glass);
-        nested::deferMoves = false;
-        owner.manager = nullptr;
-        manager.destroyAllFrames();
     }
 }
 
