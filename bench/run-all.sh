@@ -58,7 +58,8 @@ if wants refresh || wants hook || wants start || wants memory; then
     }
     if wants refresh; then
         say "refresh pass"
-        run win64 refresh_bench.exe --frames=1,10 --shares=1,5,10,20 --runs=2 --seconds=3 --settle=15
+        run win64 refresh_bench.exe --frames=1,10 --shares=1,5,10,20 --runs=2 --seconds=3 --settle=15 \
+            --xpids="$(cat "$WINENV_DIR/xvfb.pid"),$(cat "$WINENV_DIR/xcompmgr.pid")"
     fi
     # The hook and the start for both packages. The 32-bit one runs under
     # user-mode emulation where the kernel cannot run 32-bit programs: compare

@@ -5,8 +5,11 @@
 //
 //   refresh_bench [--frames=1,5,10] [--shares=1,5,10,20] [--runs=5] [--passes=20]
 //                 [--seconds=5] [--width=640] [--no-hook] [--settle=20] [--cases=0,1,2,3]
+//                 [--xpids=PID,PID]
 // (--settle=0 leaves out the settling figures; --cases picks among still,
-// still with the frames hidden, drag and changing.)
+// still with the frames hidden, drag and changing; --xpids names the Linux
+// processes of the X server and the compositor, whose processor share is then
+// shown beside each case: what a screen copy waits for.)
 //
 // For each frame count, counts rising (frames are only added):
 // - per frame and refresh pass, in Realtime Mode (two blurs), the steps of
@@ -32,6 +35,7 @@
 //   program's), the two taking turns.
 // Run from the folder of the programs (skins in LIB\, tw_target.exe beside).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -344,8 +348,39 @@ void CALLBACK changeTick(HWND, UINT, UINT_PTR, DWORD)
 }
 
 struct Share {
-    double share, passesPerSecond, reportsPerSecond, ownReportsPerSecond, kept, moveMs;
+    double share, passesPerSecond, reportsPerSecond, ownReportsPerSecond, kept, moveMs, displayShare;
 };
+
+// Linux processes of the display side (the X server and the compositor), given
+// with --xpids: what they spend is not in this process's processor time, but a
+// screen copy waits for it.
+std::vector<int> displayPids;
+
+// Processor time of the display side so far, in clock ticks of 10 ms, read
+// through Wine's drive for the host's file system; -1 when it cannot be read.
+long long displayTicks()
+{
+    long long total = 0;
+    for (int pid : displayPids) {
+        char path[64];
+        std::snprintf(path, sizeof path, "Z:\\proc\\%d\\stat", pid);
+        FILE* f = std::fopen(path, "r");
+        if (!f) return -1;
+        char buf[1024] = {};
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        buf[n] = 0;
+        // Fields after the command's closing parenthesis: state is the 3rd,
+        // utime and stime the 14th and 15th.
+        const char* p = std::strrchr(buf, ')');
+        if (!p) return -1;
+        long long utime = 0, stime = 0;
+        if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &utime, &stime) != 2)
+            return -1;
+        total += utime + stime;
+    }
+    return total;
+}
 
 Share shareOver(double seconds, Scenario scenario, bool inFull)
 {
@@ -364,9 +399,11 @@ Share shareOver(double seconds, Scenario scenario, bool inFull)
     moveUs.clear();
     const GlassCounts g0 = glassCounts();
     const int64_t cpu0 = processorTime(GetCurrentProcess());
+    const long long display0 = displayTicks();
     const double wall0 = nowUs();
     wintest::pump(static_cast<DWORD>(seconds) * 1000);
     const int64_t cpu1 = processorTime(GetCurrentProcess());
+    const long long display1 = displayTicks();
     const double wall1 = nowUs();
     const GlassCounts g1 = glassCounts();
     KillTimer(nullptr, timer);
@@ -381,7 +418,8 @@ Share shareOver(double seconds, Scenario scenario, bool inFull)
                  reportsHandled / wallS,
                  ownReports / wallS,
                  keptPart(g0, g1),
-                 moveUs.empty() ? 0 : median(moveUs) / 1000};
+                 moveUs.empty() ? 0 : median(moveUs) / 1000,
+                 display0 < 0 || display1 < 0 ? -1.0 : (display1 - display0) * 10e3 / (wall1 - wall0)};
 }
 
 // What the newest frame's refreshes copy, pass after pass, with nothing else
@@ -479,6 +517,7 @@ int main(int argc, char** argv)
     const bool withHook = !flag(argc, argv, "no-hook");
     const int settleSeconds = std::max(0, intOption(argc, argv, "settle", 20));
     const std::vector<int> cases = listOption(argc, argv, "cases", "0,1,2,3");
+    displayPids = listOption(argc, argv, "xpids", "");
 
     int most = 0;
     for (int n : frameCounts) most = std::max(most, n);
@@ -586,7 +625,7 @@ int main(int argc, char** argv)
             dragged = targets[0].hwnd;
             for (int sc : cases) {
                 if (sc < 0 || sc >= ScenarioCount) continue;
-                std::vector<double> shares[2], passesDone[2], kept[2], moves[2];
+                std::vector<double> shares[2], passesDone[2], kept[2], moves[2], display[2];
                 std::string each[2];
                 for (int r = 0; r < runs; ++r) {
                     for (int k = 0; k < 2; ++k) {
@@ -597,16 +636,19 @@ int main(int argc, char** argv)
                         passesDone[i].push_back(s.passesPerSecond);
                         kept[i].push_back(s.kept);
                         moves[i].push_back(s.moveMs);
+                        display[i].push_back(s.displayShare);
                         char cell[16];
                         std::snprintf(cell, sizeof cell, "%s%.3f", r ? " " : "", s.share);
                         each[i] += cell;
                     }
                 }
-                char row[256];
-                std::snprintf(row, sizeof row, "%d | %s | %.3f | %.3f | %s | %s | %.1f / %.1f | %.2f / %.2f | %.1f / %.1f",
+                char row[320];
+                std::snprintf(row, sizeof row,
+                              "%d | %s | %.3f | %.3f | %s | %s | %.1f / %.1f | %.2f / %.2f | %.1f / %.1f | %.3f / %.3f",
                               n, kScenarioNames[sc], median(shares[0]), median(shares[1]), each[0].c_str(),
                               each[1].c_str(), median(passesDone[0]), median(passesDone[1]), median(kept[0]),
-                              median(kept[1]), median(moves[0]), median(moves[1]));
+                              median(kept[1]), median(moves[0]), median(moves[1]), median(display[0]),
+                              median(display[1]));
                 shareRows.push_back(row);
             }
         }
@@ -631,7 +673,8 @@ int main(int argc, char** argv)
          "full = every refresh made in full as before; median of %d runs x %d s each, the two taking turns",
          kRealtimeIntervalMs, runs, seconds);
     line("frames | case | share kept | share full | runs kept | runs full | passes/s kept / full | "
-         "kept part kept / full | move to frame in place, median ms, kept / full");
+         "kept part kept / full | move to frame in place, median ms, kept / full | "
+         "X server and compositor share (with --xpids; -1 unread), kept / full");
     for (const std::string& row : shareRows) line("%s", row.c_str());
 
     if (withHook) wm.unclipAll();
