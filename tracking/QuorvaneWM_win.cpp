@@ -133,6 +133,9 @@ void QuorvaneWM::handleOne(HWND window, int32_t code, bool late)
     }
     switch (code) {
     case EVENT_SHOWN:
+        // One show reports "shown" twice, the second often inside the first's
+        // caption cut: a window framed meanwhile needs nothing more.
+        if (late && hasFrame(window)) break;
         decorate(window);
         break;
     case EVENT_SETTEXT:
