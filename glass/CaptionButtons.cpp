@@ -12,7 +12,7 @@ void makeOnly(int32_t states[3], int index, int32_t state) {
 }  // namespace
 
 bool onButton(const ButtonBox& b, int32_t X, int32_t Y) {
-    const Placement p = buttonDrawRect(b.spec, b.left, b.top);
+    const Placement p = buttonDrawRect(b.shape, b.left, b.top);
     return p.x <= X && X <= p.x + p.width && p.y <= Y && Y <= p.y + p.height;
 }
 

@@ -12,10 +12,10 @@ namespace tarnwell {
 enum ButtonState : int32_t { ButtonNormal = 0, ButtonHot = 1, ButtonPressed = 2 };
 
 // A button as the frame holds it: (left, top) is the base the last top edge
-// composition wrote (its surface width, 0), spec its entry in the button table.
-struct ButtonBox { int32_t left, top; ButtonSpec spec; };
+// composition wrote (its surface width, 0), shape its entry in the button table.
+struct ButtonBox { int32_t left, top; ButtonShape shape; };
 
-inline ButtonBox makeButtonBox(const ButtonSpec& s, int32_t left, int32_t top) { return {left, top, s}; }
+inline ButtonBox makeButtonBox(const ButtonShape& s, int32_t left, int32_t top) { return {left, top, s}; }
 
 // Over the rectangle the button is drawn in (buttonDrawRect), all four bounds
 // inclusive: a button answers over width + 1 columns and height + 1 rows, so

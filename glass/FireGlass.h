@@ -37,7 +37,7 @@ public:
         int32_t state;        // 0 normal, 1 hot, 2 pressed
 
         // The fixed part of the record, as the geometry takes it.
-        tarnwell::ButtonSpec spec() const { return {offsetX, offsetY, width, height}; }
+        tarnwell::ButtonShape shape() const { return {offsetX, offsetY, width, height}; }
     };
 
     // Builds the frame's panels as components of owner (the control window).

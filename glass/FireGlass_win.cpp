@@ -56,10 +56,10 @@ FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
 
         for (int i = 0; i < 3; ++i) {
             buttons[i].image->LoadFromFile(kSpriteFiles[i]);
-            buttons[i].offsetX = kButtonSpecs[i].offsetX;
-            buttons[i].offsetY = kButtonSpecs[i].offsetY;
-            buttons[i].width = kButtonSpecs[i].width;
-            buttons[i].height = kButtonSpecs[i].height;
+            buttons[i].offsetX = kButtonShapes[i].offsetX;
+            buttons[i].offsetY = kButtonShapes[i].offsetY;
+            buttons[i].width = kButtonShapes[i].width;
+            buttons[i].height = kButtonShapes[i].height;
         }
         dragging = false;
 

@@ -42,11 +42,11 @@ ComposeLayout composeLayout(int edge, const Placement& e, const IntRect (&slices
     return c;
 }
 
-Placement buttonDrawRect(const ButtonSpec& b, int32_t left, int32_t top) {
+Placement buttonDrawRect(const ButtonShape& b, int32_t left, int32_t top) {
     return {left + b.offsetX, top + b.offsetY, b.width, b.height};
 }
 
-Placement glowPlacement(const ButtonSpec& b, int32_t edgeX, int32_t edgeY, int32_t surfaceWidth,
+Placement glowPlacement(const ButtonShape& b, int32_t edgeX, int32_t edgeY, int32_t surfaceWidth,
                         int32_t overlayWidth, int32_t overlayHeight) {
     const Placement button = buttonDrawRect(b, edgeX + surfaceWidth, edgeY);
     return {button.x - kGlowMarginX, button.y - kGlowMarginY, overlayWidth, overlayHeight};

@@ -31,12 +31,12 @@ constexpr int32_t rectWidth(const IntRect& r) { return r.right - r.left; }
 constexpr int32_t rectHeight(const IntRect& r) { return r.bottom - r.top; }
 
 // A caption button relative to the right end of the top edge picture (offsetX < 0).
-struct ButtonSpec { int32_t offsetX, offsetY, width, height; };
+struct ButtonShape { int32_t offsetX, offsetY, width, height; };
 enum ButtonIndex { ButtonClose = 0, ButtonMinimise = 1, ButtonMaximise = 2 };
 
 // Side by side from the left: minimise, maximise/restore, close. Neighbours touch
 // in one column (the hit test includes both ends).
-inline constexpr ButtonSpec kButtonSpecs[3] = {
+inline constexpr ButtonShape kButtonShapes[3] = {
     {-59, 13, 43, 16},
     {-113, 13, 28, 16},
     {-85, 13, 26, 16},
@@ -92,7 +92,7 @@ inline int32_t tilePosition(const ComposeLayout& c, int32_t i) { return i * c.ti
 
 // The rectangle a caption button is drawn in and hit-tested against (onButton):
 // on the top edge picture, with left = its surface width and top = 0.
-Placement buttonDrawRect(const ButtonSpec&, int32_t left, int32_t top);
+Placement buttonDrawRect(const ButtonShape&, int32_t left, int32_t top);
 
 // A glow image reaches this far past its button on each side.
 inline constexpr int32_t kGlowMarginX = 10;
@@ -101,7 +101,7 @@ inline constexpr int32_t kGlowMarginY = 9;
 // Screen rectangle of a button's glow: kGlowMarginX left of and kGlowMarginY
 // above the button, the size of the glow image. (edgeX, edgeY) is the top edge
 // window's position.
-Placement glowPlacement(const ButtonSpec&, int32_t edgeX, int32_t edgeY, int32_t surfaceWidth,
+Placement glowPlacement(const ButtonShape&, int32_t edgeX, int32_t edgeY, int32_t surfaceWidth,
                         int32_t overlayWidth, int32_t overlayHeight);
 
 }  // namespace tarnwell

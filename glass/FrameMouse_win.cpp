@@ -41,7 +41,7 @@ struct ButtonStates {
     {
         for (int i = 0; i < 3; ++i) {
             states[i] = b[i].state;
-            boxes[i] = makeButtonBox(b[i].spec(), b[i].left, b[i].top);
+            boxes[i] = makeButtonBox(b[i].shape(), b[i].left, b[i].top);
         }
     }
     void storeInto(FireGlass::MyButton (&b)[3]) const

@@ -16,7 +16,7 @@ const int32_t kW = 835;
 struct Boxes {
     ButtonBox b[3];
     Boxes() {
-        for (int i = 0; i < 3; ++i) b[i] = makeButtonBox(kButtonSpecs[i], kW, 0);
+        for (int i = 0; i < 3; ++i) b[i] = makeButtonBox(kButtonShapes[i], kW, 0);
     }
 };
 

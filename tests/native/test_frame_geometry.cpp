@@ -61,9 +61,9 @@ TEST_CASE("slice and button tables give the artwork's lengths") {
     }
     // Minimise, maximise/restore and close side by side, from w - 113 to w - 17.
     const int32_t w = 1000;
-    CHECK(buttonDrawRect(kButtonSpecs[ButtonMinimise], w, 0) == Placement{w - 113, 13, 28, 16});
-    CHECK(buttonDrawRect(kButtonSpecs[ButtonMaximise], w, 0) == Placement{w - 85, 13, 26, 16});
-    CHECK(buttonDrawRect(kButtonSpecs[ButtonClose], w, 0) == Placement{w - 59, 13, 43, 16});
+    CHECK(buttonDrawRect(kButtonShapes[ButtonMinimise], w, 0) == Placement{w - 113, 13, 28, 16});
+    CHECK(buttonDrawRect(kButtonShapes[ButtonMaximise], w, 0) == Placement{w - 85, 13, 26, 16});
+    CHECK(buttonDrawRect(kButtonShapes[ButtonClose], w, 0) == Placement{w - 59, 13, 43, 16});
 }
 
 TEST_CASE("frame windows around (100,100)-(900,700) with caption height 29") {
@@ -122,7 +122,7 @@ TEST_CASE("caption buttons and glow on the example's top edge") {
     };
     for (const Row& r : rows) {
         CAPTURE(r.button);
-        const Placement b = buttonDrawRect(kButtonSpecs[r.button], left, baseTop);
+        const Placement b = buttonDrawRect(kButtonShapes[r.button], left, baseTop);
         CHECK(b.x == r.x);
         CHECK(b.x + b.width - 1 == r.lastX);
         CHECK(b.y == 13);
@@ -131,9 +131,9 @@ TEST_CASE("caption buttons and glow on the example's top edge") {
 
     // The close glow, of whatever size its image has, 10 px left of and 9 px above
     // the button on the screen.
-    CHECK(glowPlacement(kButtonSpecs[ButtonClose], top.x, top.y, c.surfaceWidth, 63, 34) ==
+    CHECK(glowPlacement(kButtonShapes[ButtonClose], top.x, top.y, c.surfaceWidth, 63, 34) ==
           Placement{849, 95, 63, 34});
-    CHECK(glowPlacement(kButtonSpecs[ButtonMinimise], top.x, top.y, c.surfaceWidth, 48, 34) ==
+    CHECK(glowPlacement(kButtonShapes[ButtonMinimise], top.x, top.y, c.surfaceWidth, 48, 34) ==
           Placement{83 + 722 - 10, 95, 48, 34});
 }
 

@@ -88,16 +88,16 @@ struct ButtonSlot {
     int width;
     int capColumn() const { return offsetX + (kTopWidth - kLengthwiseTileEnd) + 1; }
 };
-constexpr ButtonSlot slotOf(ButtonIndex b) { return {kButtonSpecs[b].offsetX, kButtonSpecs[b].width}; }
+constexpr ButtonSlot slotOf(ButtonIndex b) { return {kButtonShapes[b].offsetX, kButtonShapes[b].width}; }
 constexpr ButtonSlot kCloseSlot = slotOf(ButtonClose);
 constexpr ButtonSlot kMinimiseSlot = slotOf(ButtonMinimise);
 constexpr ButtonSlot kMaximiseSlot = slotOf(ButtonMaximise);
 // One row and one height for all three.
-constexpr int kButtonTop = kButtonSpecs[ButtonClose].offsetY;
-constexpr int kButtonHeight = kButtonSpecs[ButtonClose].height;
-static_assert(kButtonSpecs[ButtonMinimise].offsetY == kButtonTop && kButtonSpecs[ButtonMaximise].offsetY == kButtonTop &&
-              kButtonSpecs[ButtonMinimise].height == kButtonHeight &&
-              kButtonSpecs[ButtonMaximise].height == kButtonHeight);
+constexpr int kButtonTop = kButtonShapes[ButtonClose].offsetY;
+constexpr int kButtonHeight = kButtonShapes[ButtonClose].height;
+static_assert(kButtonShapes[ButtonMinimise].offsetY == kButtonTop && kButtonShapes[ButtonMaximise].offsetY == kButtonTop &&
+              kButtonShapes[ButtonMinimise].height == kButtonHeight &&
+              kButtonShapes[ButtonMaximise].height == kButtonHeight);
 // A glow image reaches this far past its button on each side.
 constexpr int kGlowMarginX = tarnwell::kGlowMarginX;
 constexpr int kGlowMarginY = tarnwell::kGlowMarginY;
