@@ -48,21 +48,26 @@ PixelRows rowsOf(TBitmap& b)
     return PixelRows{b.ScanLine(0), b.Width(), b.Height()};
 }
 
+// The window stands at p, with the size the frame hands to the window system
+// (no size below zero).
+bool standsAt(HWND window, const Placement& p)
+{
+    RECT now;
+    return GetWindowRect(window, &now) && now.left == p.x && now.top == p.y &&
+           now.right - now.left == std::max(p.width, 0) && now.bottom - now.top == std::max(p.height, 0);
+}
+
 }  // namespace
 
 void FireGlass::placeTitlePanel()
 {
     const Placement t = titlePanelPlacement(toIntRect(windowRect), captionHeight, skinSlices);
-    const int width = std::max(t.width, 0), height = std::max(t.height, 0);
     HWND panel = titlePanel->Handle(), above = edgePanel[EdgeTop]->Handle();
     // Called at every refresh: where the panel already stands there, directly
     // below the top edge, the call would change nothing, yet it costs a round
     // trip through the window manager each time.
-    RECT now;
-    if (GetWindowRect(panel, &now) && now.left == t.x && now.top == t.y && now.right - now.left == width &&
-        now.bottom - now.top == height && GetWindow(above, GW_HWNDNEXT) == panel)
-        return;
-    SetWindowPos(panel, above, t.x, t.y, width, height, SWP_NOACTIVATE);
+    if (standsAt(panel, t) && GetWindow(above, GW_HWNDNEXT) == panel) return;
+    SetWindowPos(panel, above, t.x, t.y, std::max(t.width, 0), std::max(t.height, 0), SWP_NOACTIVATE);
 }
 
 bool FireGlass::framePlaced() const
@@ -71,10 +76,7 @@ bool FireGlass::framePlaced() const
     if (!GetWindowRect(target, &r)) return true;  // nothing left to follow
     const IntRect w = toIntRect(r);
     auto at = [](MyAeroPanel* panel, const Placement& p) {
-        RECT now;
-        return panel->HandleAllocated() && GetWindowRect(panel->Handle(), &now) && now.left == p.x &&
-               now.top == p.y && now.right - now.left == std::max(p.width, 0) &&
-               now.bottom - now.top == std::max(p.height, 0);
+        return panel->HandleAllocated() && standsAt(panel->Handle(), p);
     };
     for (int e = 0; e < 4; ++e)
         if (!at(edgePanel[e], edgePlacement(e, w, captionHeight, skinSlices))) return false;
@@ -152,7 +154,7 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
         MyButton& b = buttons[i];
         b.left = w;
         b.top = 0;
-        const Placement glow = glowPlacement(b.spec(), ex, ey, w, overlay[i]->Width(), overlay[i]->Height());
+        const Placement glow = glowPlacement(b.shape(), ex, ey, w, overlay[i]->Width(), overlay[i]->Height());
         if (!glowShown && b.state == 1) {
             HWND panel = buttonPanel->Handle();
             addExStyle(panel, WS_EX_LAYERED);
@@ -161,7 +163,7 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
             showLayered(panel, glow, *overlay[i]);
             glowShown = true;
         }
-        const Placement at = buttonDrawRect(b.spec(), b.left, b.top);
+        const Placement at = buttonDrawRect(b.shape(), b.left, b.top);
         BitBlt(surface.Canvas().Handle(), at.x, at.y, at.width, at.height, b.image->Canvas().Handle(),
                b.state * b.width, 0, SRCCOPY);
     }

@@ -466,15 +466,7 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
 
 DWORD WINAPI run(void*)
 {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"IconTarget";
-    RegisterClassW(&wc);
-    window = CreateWindowExW(0, L"IconTarget", L"icons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 250, 200, 400, 300,
-                             nullptr, nullptr, wc.hInstance, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    serveWindow(proc, L"IconTarget", L"icons", 250, 200, &window);
     return 0;
 }
 }  // namespace icons
@@ -574,8 +566,8 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
         // What each place of the picture shows from the skin, where neither
         // the icon, the caption nor the buttons (minimise leftmost, close
         // rightmost) lie.
-        const Placement leftButton = buttonDrawRect(kButtonSpecs[ButtonMinimise], w, 0);
-        const Placement rightButton = buttonDrawRect(kButtonSpecs[ButtonClose], w, 0);
+        const Placement leftButton = buttonDrawRect(kButtonShapes[ButtonMinimise], w, 0);
+        const Placement rightButton = buttonDrawRect(kButtonShapes[ButtonClose], w, 0);
         const int height = c.Height() - 1;
         struct Area { const char* name; int left, top, right, bottom; const IntRect* slice; int sliceAt; };
         const Area areas[] = {
@@ -624,7 +616,7 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
             for (int i = 0; i < 3; ++i) {
                 CAPTURE(i);
                 const FireGlass::MyButton& b = g.buttons[i];
-                const Placement drawn = buttonDrawRect(kButtonSpecs[i], w, 0);
+                const Placement drawn = buttonDrawRect(kButtonShapes[i], w, 0);
                 int wrong = 0;
                 for (int y = 0; y < drawn.height; ++y)
                     for (int x = 0; x < drawn.width; ++x)
@@ -651,7 +643,7 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
             if (row.glowing < 0) continue;
             const RECT top = rectOf(f.edge(EdgeTop));
             const vcl::TBitmap& image = *g.overlay[row.glowing];
-            const Placement want = glowPlacement(kButtonSpecs[row.glowing], top.left, top.top, w, image.Width(),
+            const Placement want = glowPlacement(kButtonShapes[row.glowing], top.left, top.top, w, image.Width(),
                                                  image.Height());
             CHECK(rectText(rectOf(glow)) == rectText(rectOf(want)));
         }

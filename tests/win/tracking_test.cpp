@@ -246,15 +246,7 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
 
 DWORD WINAPI run(void*)
 {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"NestedTarget";
-    RegisterClassW(&wc);
-    window = CreateWindowExW(0, L"NestedTarget", L"nested", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 200, 400, 300,
-                             nullptr, nullptr, wc.hInstance, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    serveWindow(proc, L"NestedTarget", L"nested", 200, 200, &window);
     return 0;
 }
 }  // namespace nested

@@ -383,4 +383,17 @@ NewNotepads::~NewNotepads()
     }
 }
 
+void serveWindow(WNDPROC proc, const wchar_t* windowClass, const wchar_t* title, int x, int y, HWND* created)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = windowClass;
+    RegisterClassW(&wc);
+    *created = CreateWindowExW(0, windowClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 400, 300, nullptr,
+                               nullptr, wc.hInstance, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+}
+
 }  // namespace wintest

@@ -39,6 +39,11 @@ private:
     DWORD id_ = 0;
 };
 
+// For a test's window on a thread of its own: registers windowClass with
+// proc, creates a visible captioned 400 x 300 window of it at (x, y), stores
+// it in *created and serves its messages until the thread gets WM_QUIT.
+void serveWindow(WNDPROC proc, const wchar_t* windowClass, const wchar_t* title, int x, int y, HWND* created);
+
 // Handles pending messages (posted and sent) until pred() holds or the time is
 // up; returns pred()'s last value.
 bool waitFor(const std::function<bool()>& pred, DWORD timeoutMs);
