@@ -9,6 +9,7 @@
 
 #include "glass/Compose.h"
 #include "glass/TargetCalls.h"
+#include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
 
 using namespace vcl;
@@ -23,11 +24,11 @@ void addExStyle(HWND hwnd, LONG bits)
     SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | bits);
 }
 
-void showLayered(HWND hwnd, const Placement& p, TBitmap& source)
+void showLayered(HWND hwnd, const Placement& p, TBitmap& source, Origin from = {0, 0})
 {
     POINT dst{p.x, p.y};
     SIZE size{p.width, p.height};
-    POINT src{0, 0};
+    POINT src{from.x, from.y};
     BLENDFUNCTION blend = kBlend;
     UpdateLayeredWindow(hwnd, nullptr, &dst, &size, source.Canvas().Handle(), &src, 0, &blend, ULW_ALPHA);
 }
@@ -59,9 +60,16 @@ bool standsAt(HWND window, const Placement& p)
 
 }  // namespace
 
+void FireGlass::measure()
+{
+    shape_ = measureTarget(target, windowRect);
+    layout_ = frameLayout(shape_, skinSlices);
+    captionHeight = layout_.captionHeight;
+}
+
 void FireGlass::placeTitlePanel()
 {
-    const Placement t = titlePanelPlacement(toIntRect(windowRect), captionHeight, skinSlices);
+    const Placement t = layout_.title;
     HWND panel = titlePanel->Handle(), above = edgePanel[EdgeTop]->Handle();
     // Called at every refresh: where the panel already stands there, directly
     // below the top edge, the call would change nothing, yet it costs a round
@@ -74,13 +82,16 @@ bool FireGlass::framePlaced() const
 {
     RECT r;
     if (!GetWindowRect(target, &r)) return true;  // nothing left to follow
-    const IntRect w = toIntRect(r);
+    const FrameLayout now = frameLayout(measureTarget(target, r), skinSlices);
     auto at = [](MyAeroPanel* panel, const Placement& p) {
         return panel->HandleAllocated() && standsAt(panel->Handle(), p);
     };
-    for (int e = 0; e < 4; ++e)
-        if (!at(edgePanel[e], edgePlacement(e, w, captionHeight, skinSlices))) return false;
-    return at(titlePanel, titlePanelPlacement(w, captionHeight, skinSlices));
+    for (int e = 0; e < 4; ++e) {
+        if (now.edgeShown[e] ? !at(edgePanel[e], now.edges[e])
+                             : edgePanel[e]->HandleAllocated() && IsWindowVisible(edgePanel[e]->Handle()))
+            return false;
+    }
+    return at(titlePanel, now.title);
 }
 
 void FireGlass::showFrame()
@@ -112,14 +123,27 @@ void FireGlass::paintEdge(int edge, bool full)
     HWND window = edgePanel[edge]->Handle();
     addExStyle(window, WS_EX_LAYERED);
 
-    const Placement p = edgePlacement(edge, toIntRect(windowRect), captionHeight, skinSlices);
+    measure();
+    if (!layout_.edgeShown[edge]) {
+        // A maximised window has no side or bottom edge.
+        if (IsWindowVisible(window))
+            SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        return;
+    }
+    const Placement p = layout_.edges[edge];
     // A window shorter than its caption gives side edges of no length: they
-    // are placed with size 0 and show nothing.
-    SetWindowPos(window, target, p.x, p.y, std::max(p.width, 0), std::max(p.height, 0), SWP_NOACTIVATE);
+    // are placed with size 0 and show nothing. An edge a maximised window hid
+    // comes back with its restored place.
+    SetWindowPos(window, target, p.x, p.y, std::max(p.width, 0), std::max(p.height, 0),
+                 SWP_NOACTIVATE | (IsWindowVisible(window) ? 0 : SWP_SHOWWINDOW));
     if (edge == EdgeTop) placeTitlePanel();
     if (!full) return;
 
-    const ComposeLayout c = composeLayout(edge, p, skinSlices);
+    // The top edge of a maximised window shows part of a larger picture.
+    const Placement picture = edge == EdgeTop ? layout_.topPicture : p;
+    const Origin shownFrom = edge == EdgeTop ? layout_.topSource : Origin{0, 0};
+    const ComposeLayout c = composeLayout(edge, picture, skinSlices);
     compose->SetSize(c.surfaceWidth, c.surfaceHeight);
     if (compose->Width() <= 0 || compose->Height() <= 0) return;
 
@@ -142,28 +166,33 @@ void FireGlass::paintEdge(int edge, bool full)
         drawCaption(*compose);
         drawIcon(*compose);
     }
-    showLayered(window, p, *compose);
+    showLayered(window, p, *compose, shownFrom);
 }
 
 void FireGlass::drawCaptionButtons(TBitmap& surface)
 {
     const int w = surface.Width();
-    const int ex = edgePanel[EdgeTop]->Left(), ey = edgePanel[EdgeTop]->Top();
+    // Where the picture's top-left corner lies on the screen, and the buttons'
+    // base in the top edge window's own coordinates, where the mouse is tested.
+    const Origin from = layout_.topSource;
+    const int ex = edgePanel[EdgeTop]->Left() - from.x, ey = edgePanel[EdgeTop]->Top() - from.y;
     bool glowShown = false;
     for (int i = 0; i < 3; ++i) {
         MyButton& b = buttons[i];
-        b.left = w;
-        b.top = 0;
-        const Placement glow = glowPlacement(b.shape(), ex, ey, w, overlay[i]->Width(), overlay[i]->Height());
-        if (!glowShown && b.state == 1) {
+        b.left = w - from.x;
+        b.top = -from.y;
+        ClippedPlacement glow{glowPlacement(b.shape(), ex, ey, w, overlay[i]->Width(), overlay[i]->Height()), {0, 0}};
+        // The glow of a maximised window's button stays on the work area too.
+        if (layout_.bounded) glow = clipToArea(glow.place, layout_.bounds);
+        if (!glowShown && b.state == 1 && glow.place.width > 0 && glow.place.height > 0) {
             HWND panel = buttonPanel->Handle();
             addExStyle(panel, WS_EX_LAYERED);
-            SetWindowPos(panel, HWND_TOPMOST, glow.x, glow.y, glow.width, glow.height,
+            SetWindowPos(panel, HWND_TOPMOST, glow.place.x, glow.place.y, glow.place.width, glow.place.height,
                          SWP_SHOWWINDOW | SWP_NOACTIVATE);
-            showLayered(panel, glow, *overlay[i]);
+            showLayered(panel, glow.place, *overlay[i], glow.source);
             glowShown = true;
         }
-        const Placement at = buttonDrawRect(b.shape(), b.left, b.top);
+        const Placement at = buttonDrawRect(b.shape(), w, 0);
         BitBlt(surface.Canvas().Handle(), at.x, at.y, at.width, at.height, b.image->Canvas().Handle(),
                b.state * b.width, 0, SRCCOPY);
     }

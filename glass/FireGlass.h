@@ -108,6 +108,12 @@ private:
     void forgetHeldBackStep();
     void showWindowMenu(int X, int Y);
     void buttonAction(int index);
+    // Measures the target (line, border, maximised, monitor) at windowRect and
+    // lays the frame out from it.
+    void measure();
+    // The target as last measured, and every frame window's place for it.
+    tarnwell::TargetShape shape_{};
+    tarnwell::FrameLayout layout_{};
     vcl::UniqueMenu ownMenu_;  // the menu the frame built for itself, when the target's could not be had
     // The newest drag move the throttle dropped since the last handled one:
     // the drag still owes the target this step.

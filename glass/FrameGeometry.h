@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "hook/EventCodes.h"
+
 namespace tarnwell {
 
 struct IntRect { int32_t left, top, right, bottom; };  // right/bottom exclusive
@@ -103,5 +105,68 @@ inline constexpr int32_t kGlowMarginY = 9;
 // window's position.
 Placement glowPlacement(const ButtonShape&, int32_t edgeX, int32_t edgeY, int32_t surfaceWidth,
                         int32_t overlayWidth, int32_t overlayHeight);
+
+
+// --- The frame fitted to the window and the desktop as they are --------------
+
+// The geometry above is drawn for a sizing border of kCutBorder
+// (hook/EventCodes.h): a window with a wider one is cut, and framed, as if its
+// border were that wide.
+
+// The decorated window as the frame fits it, all measured on the window:
+// its rectangle, the row below its top at which its client part begins (the
+// top of its menu bar, or of its client area where it has no menu), the width
+// of its sizing border, whether it is maximised, and the work area of the
+// monitor it is on (screen coordinates; monitors left of or above the primary
+// one have negative ones).
+struct TargetShape {
+    IntRect window;
+    int32_t line;
+    int32_t border;
+    bool maximised;
+    IntRect workArea;
+};
+
+// The captionHeight of the geometry above for a measured line: the line is the
+// first row of the window the frame leaves showing, one below captionHeight.
+// Under the default metrics it equals captionHeightFrom(SM_CYCAPTION, SM_CXEDGE).
+int32_t captionHeightFromLine(int32_t line);
+
+// The rectangle the edges are laid around: the window, with what its border has
+// beyond kCutBorder taken off the left, right and bottom.
+IntRect fittedWindow(const TargetShape&);
+
+// A frame window's place, and the point of its picture at which it begins to
+// show it (the picture may be larger than the window).
+struct ClippedPlacement { Placement place; Origin source; };
+
+// Every frame window's place for a target. A restored target gets the four edges
+// and the title panel of the geometry above, laid around fittedWindow with
+// captionHeightFromLine. A maximised one gets only its caption row, wholly on
+// the work area: the top edge, cut to the rows from the caption buttons down and
+// to the work area's width, with the close button's last column on the work
+// area's last one, and the title panel under it down to the window's first row;
+// no side or bottom edge.
+struct FrameLayout {
+    bool maximised;
+    int32_t captionHeight;
+    Placement edges[4];     // the windows' places; an edge not shown has none
+    bool edgeShown[4];
+    // The top edge's picture is composed as for a top edge window at
+    // topPicture, and shown from topSource on; when restored that is the window
+    // itself and (0, 0).
+    Placement topPicture;
+    Origin topSource;
+    Placement title;
+    // Nothing of the frame (the glow of a hot button included) lies outside
+    // this when bounded: the work area of a maximised target.
+    bool bounded;
+    IntRect bounds;
+};
+FrameLayout frameLayout(const TargetShape&, const IntRect (&slices)[4][3]);
+
+// The part of p inside area, and where that part begins in p's own picture.
+// An empty result has width or height 0.
+ClippedPlacement clipToArea(const Placement& p, const IntRect& area);
 
 }  // namespace tarnwell

@@ -5,6 +5,7 @@
 #include "glass/CaptionButtons.h"
 #include "glass/FrameHold.h"
 #include "glass/TargetCalls.h"
+#include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
 
 using namespace vcl;
@@ -73,7 +74,10 @@ void FireGlass::edgeMouseMove(TObject* sender, TShiftState, int X, int Y)
     s.storeInto(buttons);
     if (composedAt >= 0) paintEdge(EdgeTop, true);
 
-    if (!dragging) {
+    if (!dragging && layout_.maximised) {
+        // A maximised window is not resized from its top.
+        edgePanel[EdgeTop]->Cursor = crDefault;
+    } else if (!dragging) {
         switch (topEdgeCursor(Y)) {
         case CursorSizeNS: edgePanel[EdgeTop]->Cursor = crSizeNS; break;
         case CursorDefault: edgePanel[EdgeTop]->Cursor = crDefault; break;
@@ -145,9 +149,12 @@ void FireGlass::moveTarget(int X, int Y)
     // A target that does not answer stays where it is, and so does its frame.
     if (!glass::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
     if (!frameBehindTarget()) return;
-    // A move keeps every size: only the places are taken from the geometry.
+    // A move keeps every size and the target's lines: only the places are
+    // taken from the geometry.
     const auto moveEdge = [this](int edge, const IntRect& window) {
-        const Placement p = edgePlacement(edge, window, captionHeight, skinSlices);
+        TargetShape moved = shape_;
+        moved.window = window;
+        const Placement p = frameLayout(moved, skinSlices).edges[edge];
         moveWindow(edgePanel[edge]->Handle(), p.x, p.y);
     };
     // The top edge where the target was asked to go, the others where it is
@@ -238,12 +245,13 @@ bool FireGlass::frameBehindTarget()
     return !framePlaced();
 }
 
-void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState, int X, int Y)
+void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int X, int Y)
 {
     FrameHold hold;
     const int edge = edgeOf(sender);
     if (edge != EdgeTop) {
-        if (button == mbLeft) dragging = true;
+        // A maximised window's edges do not resize it.
+        if (button == mbLeft && !layout_.maximised) dragging = true;
         grabX = X;
         grabY = Y;
         return;
@@ -257,6 +265,16 @@ void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState,
             paintEdge(EdgeTop, true);
             return;
         }
+        if (shift & ssDouble) {
+            // A double-click on the title maximises or restores, as the
+            // window's own caption does; the second press starts no drag.
+            dragging = false;
+            buttonAction(ButtonMaximise);
+            paintEdge(EdgeTop, true);
+            return;
+        }
+        // Dragging the title of a maximised window does not move it.
+        if (layout_.maximised) return;
         dragging = true;
         grabX = X;
         grabY = Y;

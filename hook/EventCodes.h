@@ -44,4 +44,15 @@ struct ClipRect {
 // the caption with the top border off the top.
 ClipRect CaptionClipRect(int32_t width, int32_t height, int32_t captionHeight, int32_t edgeWidth);
 
+// The region as the hook sets it, from lines measured on the window: line the
+// row at which its client part (with the menu bar) begins, border the width of
+// its sizing border. A restored window keeps one column of its border on the
+// left, two on the right and one row at the bottom more than a border of
+// kCutBorder would show, however wide its own is: under the default metrics
+// this is CaptionClipRect with the system's caption height and edge width. A
+// maximised window keeps only its client part: its border lies off the work
+// area, and on a monitor beside it.
+constexpr int32_t kCutBorder = 4;
+ClipRect WindowCutRect(int32_t width, int32_t height, int32_t line, int32_t border, bool maximised);
+
 }  // namespace tarnwell

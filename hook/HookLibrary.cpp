@@ -13,6 +13,7 @@
 
 #include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
+#include "hook/WindowLines.h"
 
 using namespace tarnwell;
 
@@ -135,9 +136,10 @@ LRESULT ClipCaption(HWND hwnd)
 {
     if (!HasCaption(static_cast<uint32_t>(GetWindowLongA(hwnd, GWL_STYLE)))) return 1;
     RECT r;
-    if (!GetWindowRect(hwnd, &r)) return 1;
-    const ClipRect clip = CaptionClipRect(r.right - r.left, r.bottom - r.top,
-                                          GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    WindowLines lines;
+    if (!GetWindowRect(hwnd, &r) || !measureWindowLines(hwnd, r, lines)) return 1;
+    const ClipRect clip =
+        WindowCutRect(r.right - r.left, r.bottom - r.top, lines.line, lines.border, IsZoomed(hwnd) != FALSE);
     if (HRGN region = CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom)) {
         // The system owns the region only once the call has succeeded.
         if (SetWindowRgn(hwnd, region, TRUE)) Remember(hwnd);

@@ -129,6 +129,10 @@ void TWinControl::DestroyHandle()
 void TWinControl::CreateParams(TCreateParams& params)
 {
     params.className = L"TarnwellControl";
+    // One class serves every control of our own: a second click in quick
+    // succession comes as a double-click (the window procedure hands it on as
+    // a press with ssDouble, and to OnDblClick).
+    params.classStyle = CS_DBLCLKS;
 }
 
 void TWinControl::CreateHandle()

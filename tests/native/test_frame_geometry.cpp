@@ -208,3 +208,166 @@ TEST_CASE("caption, icon and title glow where their pictures put them") {
         CHECK(kGlowTitleOrigin.y + kGlowTitleHalo[i].y == copies[i].y);
     }
 }
+
+namespace {
+
+IntRect bounds(const Placement& p) { return {p.x, p.y, p.x + p.width, p.y + p.height}; }
+
+bool inside(const Placement& p, const IntRect& a) {
+    return p.x >= a.left && p.y >= a.top && p.x + p.width <= a.right && p.y + p.height <= a.bottom;
+}
+
+// The close button's rectangle on the screen, as the top edge draws it.
+Placement closeOnScreen(const FrameLayout& f) {
+    const Placement b = buttonDrawRect(kButtonShapes[ButtonClose], f.topPicture.width + 1, 0);
+    return {f.topPicture.x + b.x, f.topPicture.y + b.y, b.width, b.height};
+}
+
+}  // namespace
+
+TEST_CASE("a restored window's frame from its measured lines") {
+    const IntRect screen{0, 0, 1280, 1024};
+    SUBCASE("default metrics give the geometry of the system metrics' sum") {
+        // Wine's default: frame 4, caption 19, edge 2.
+        const TargetShape t{kExampleWindow, 4 + 19, 4, false, screen};
+        CHECK(captionHeightFromLine(t.line) == captionHeightFrom(19, 2));
+        const FrameLayout f = frameLayout(t, kSkinSlices);
+        const int32_t h = captionHeightFrom(19, 2);
+        CHECK_FALSE(f.maximised);
+        CHECK_FALSE(f.bounded);
+        CHECK(f.captionHeight == h);
+        for (int e = 0; e < 4; ++e) {
+            CAPTURE(e);
+            CHECK(f.edgeShown[e]);
+            CHECK(f.edges[e] == edgePlacement(e, kExampleWindow, h, kSkinSlices));
+        }
+        CHECK(f.title == titlePanelPlacement(kExampleWindow, h, kSkinSlices));
+        CHECK(f.topPicture == f.edges[EdgeTop]);
+        CHECK(f.topSource.x == 0);
+        CHECK(f.topSource.y == 0);
+    }
+    SUBCASE("a wide border and a tall caption: laid around the window less its extra border") {
+        // Caption 35, frame 11: the line 46 rows down, 7 columns of border more
+        // than the 4 the artwork is drawn for.
+        const TargetShape t{kExampleWindow, 11 + 35, 11, false, screen};
+        const IntRect fitted = fittedWindow(t);
+        CHECK(fitted.left == 107);
+        CHECK(fitted.top == 100);
+        CHECK(fitted.right == 893);
+        CHECK(fitted.bottom == 693);
+        const FrameLayout f = frameLayout(t, kSkinSlices);
+        struct Row { const char* window; Placement actual, expected; };
+        const Row rows[] = {
+            {"top", f.edges[EdgeTop], {90, 107, 820, 40}},
+            {"left", f.edges[EdgeLeft], {94, 146, 20, 546}},
+            {"bottom", f.edges[EdgeBottom], {89, 689, 820, 20}},
+            {"right", f.edges[EdgeRight], {886, 146, 20, 546}},
+            {"title panel", f.title, {107, 120, 790, 29}},
+        };
+        for (const Row& r : rows) {
+            CAPTURE(r.window);
+            CHECK(r.actual == r.expected);
+        }
+        // The top edge's last row, and the side edges' first, meet the line.
+        CHECK(f.edges[EdgeTop].y + f.edges[EdgeTop].height - 1 == t.window.top + t.line);
+        CHECK(f.edges[EdgeLeft].y == t.window.top + t.line);
+    }
+}
+
+TEST_CASE("a maximised window's frame: its caption row on its monitor's work area") {
+    struct Row {
+        const char* desktop;
+        IntRect workArea;
+        int32_t line, border;
+        int32_t titleHeight;
+    };
+    const Row rows[] = {
+        {"default metrics, whole screen", {0, 0, 1280, 1024}, 23, 4, 29},
+        {"default metrics, taskbar at the bottom", {0, 0, 1280, 994}, 23, 4, 29},
+        {"default metrics, taskbar at the top", {0, 30, 1280, 1024}, 23, 4, 29},
+        {"caption 35 and border 11: the glass reaches the line", {0, 0, 1280, 1024}, 46, 11, 38},
+        {"120 dpi", {0, 0, 1280, 1024}, 28, 4, 29},
+        {"monitor left of and above the primary one", {-1280, -200, 0, 824}, 46, 11, 38},
+        {"monitor left of the primary one, taskbar at its top", {-1024, 40, 0, 768}, 23, 4, 29},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.desktop);
+        const IntRect& a = r.workArea;
+        // Maximised, a window stands its border's width past the work area.
+        const IntRect window{a.left - r.border, a.top - r.border, a.right + r.border, a.bottom + r.border};
+        const FrameLayout f = frameLayout(TargetShape{window, r.line, r.border, true, a}, kSkinSlices);
+        CHECK(f.maximised);
+        REQUIRE(f.bounded);
+        CHECK(f.bounds.left == a.left);
+        CHECK(f.bounds.top == a.top);
+        CHECK(f.bounds.right == a.right);
+        CHECK(f.bounds.bottom == a.bottom);
+
+        // Only the top edge, across the work area from its first row, and the glass.
+        CHECK(f.edgeShown[EdgeTop]);
+        for (int e : {EdgeLeft, EdgeBottom, EdgeRight}) CHECK_FALSE(f.edgeShown[e]);
+        CHECK(f.edges[EdgeTop] == Placement{a.left, a.top, rectWidth(a), 27});
+        CHECK(f.title == Placement{a.left, a.top, rectWidth(a), r.titleHeight});
+        CHECK(inside(f.edges[EdgeTop], a));
+        CHECK(inside(f.title, a));
+        // The glass reaches the window's first row.
+        CHECK(f.title.y + f.title.height > window.top + r.line);
+
+        // The picture: as restored, shown from the caption buttons' row, the
+        // close button's top-right pixel on the work area's corner.
+        CHECK(f.topSource.x == 17);
+        CHECK(f.topSource.y == 13);
+        CHECK(f.topPicture.x + f.topSource.x == f.edges[EdgeTop].x);
+        CHECK(f.topPicture.y + f.topSource.y == f.edges[EdgeTop].y);
+        CHECK(f.topPicture.height == 40);
+        const Placement close = closeOnScreen(f);
+        CHECK(close.x + close.width - 1 == a.right - 1);
+        CHECK(close.y == a.top);
+        CHECK(inside(close, a));
+        // The shown part of the picture holds every button whole.
+        for (int b = 0; b < 3; ++b) {
+            CAPTURE(b);
+            const Placement at = buttonDrawRect(kButtonShapes[b], f.topPicture.width + 1, 0);
+            const Placement onScreen{f.topPicture.x + at.x, f.topPicture.y + at.y, at.width, at.height};
+            CHECK(inside(onScreen, bounds(f.edges[EdgeTop])));
+        }
+        // Caption and icon keep their places over the glass: the title glass
+        // writes the caption kGlowTitleOrigin into the title panel.
+        CHECK(f.topPicture.x + kCaptionOrigin.x == f.title.x + kGlowTitleOrigin.x);
+        CHECK(f.topPicture.y + kCaptionOrigin.y == f.title.y + kGlowTitleOrigin.y);
+        CHECK(inside(Placement{f.topPicture.x + kIconBox.x, f.topPicture.y + kIconBox.y, kIconBox.width, kIconBox.height}, a));
+
+        // A hot button's glow is cut to the work area.
+        const Placement glow = glowPlacement(kButtonShapes[ButtonClose], f.topPicture.x, f.topPicture.y,
+                                             f.topPicture.width + 1, 63, 34);
+        const ClippedPlacement shown = clipToArea(glow, f.bounds);
+        CHECK(inside(shown.place, a));
+        CHECK(shown.place.x + shown.place.width == a.right);
+        CHECK(shown.place.y == a.top);
+        CHECK(shown.source.x == 0);
+        CHECK(shown.source.y == kGlowMarginY);
+        CHECK(shown.place.height == 34 - kGlowMarginY);
+    }
+}
+
+TEST_CASE("a placement cut to an area") {
+    struct Row { const char* what; Placement p; IntRect area; Placement place; int32_t sourceX, sourceY; };
+    const Row rows[] = {
+        {"inside", {10, 10, 20, 20}, {0, 0, 100, 100}, {10, 10, 20, 20}, 0, 0},
+        {"over the top-right corner", {90, -5, 20, 20}, {0, 0, 100, 100}, {90, 0, 10, 15}, 0, 5},
+        {"over the top-left corner of a negative area", {-1290, -210, 30, 30}, {-1280, -200, 0, 824},
+         {-1280, -200, 20, 20}, 10, 10},
+        {"wholly outside", {200, 200, 10, 10}, {0, 0, 100, 100}, {200, 200, 0, 0}, 0, 0},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.what);
+        const ClippedPlacement c = clipToArea(r.p, r.area);
+        CHECK(c.place.width == r.place.width);
+        CHECK(c.place.height == r.place.height);
+        if (r.place.width > 0) {
+            CHECK(c.place == r.place);
+            CHECK(c.source.x == r.sourceX);
+            CHECK(c.source.y == r.sourceY);
+        }
+    }
+}

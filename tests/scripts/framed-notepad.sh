@@ -102,11 +102,15 @@ glow_rect() { probe frames | awk '$6 == 1 && $7 == 1 && !seen { print $2, $3, $4
 no_glow() { [ -z "$(glow_rect)" ]; }
 
 # Reads the top edge window's place into EX EY and the width of the picture
-# composed for it (the window's width + 1) into EW.
+# composed for it (the window's width + 1) into EW; and where that picture
+# lies on the screen into PX PY, its width + 1 into PW: a maximised window's
+# top edge shows only part of it, the same as EX EY EW otherwise.
 read_top_edge() {
-    local e r b found
+    local e r b found pw
     read -r e EX EY r b found <<<"$(probe edges "$NP_HWND" | sed -n 1p)"
     EW=$(( r - EX + 1 ))
+    read -r PX PY pw <<<"$(probe picture "$NP_HWND")"
+    PW=$(( pw + 1 ))
     [ "$found" = 1 ]
 }
 # Screen point on the plain top edge, clear of the icon, text end and buttons.

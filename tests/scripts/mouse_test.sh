@@ -21,9 +21,11 @@ MENU_BORDER=3 MENU_ITEM=17 MENU_MINIMIZE_INDEX=3
 glow_at() { local g; g=$(glow_rect); [ "${g% * *}" = "$1" ]; }
 
 # Screen point at the middle of a caption button: button_point OFFSET WIDTH.
+# Offsets are on the top edge's picture, which a maximised window's top edge
+# shows only part of.
 button_point() {
-    BX=$(( EX + EW + $1 + $2 / 2 ))
-    BY=$(( EY + BUTTON_TOP + BUTTON_HEIGHT / 2 ))
+    BX=$(( PX + PW + $1 + $2 / 2 ))
+    BY=$(( PY + BUTTON_TOP + BUTTON_HEIGHT / 2 ))
 }
 
 # drag X Y DX DY STEPS DL DT DR DB: presses the left button at (X, Y) and moves

@@ -15,7 +15,12 @@
 //   state HWND       visible iconic zoomed showCmd (of the placement)  -> V I Z S | gone
 //   frames           top-level frame windows of the program            -> HWND L T R B VISIBLE TOPMOST EXSTYLE (per line)
 //   edges HWND       where the four edges of HWND's frame belong, and
-//                    whether a visible frame window is exactly there   -> EDGE L T R B FOUND (per line)
+//                    whether a visible frame window is exactly there
+//                    (an edge a maximised window has none of: 0 0 0 0 1) -> EDGE L T R B FOUND (per line)
+//   picture HWND     the screen place and width of the picture the top
+//                    edge shows part of (all of it when restored)      -> X Y W | gone
+//   workarea HWND    work area of the monitor the window is on         -> L T R B | gone
+//   maximize HWND    maximise a window                                 -> ok | gone
 //   menus            open popup menus                                  -> L T R B (per line)
 //   foreground       the foreground window                             -> HWND CLASS PID | none
 //   process PID      whether a process still runs                      -> running | ended
@@ -38,6 +43,7 @@
 #include <vector>
 
 #include "glass/FrameGeometry.h"
+#include "glass/TargetShape.h"
 #include "tests/win/programs/ProbeWindows.h"
 #include "ui/Handles.h"
 
@@ -64,12 +70,15 @@ int edges(HWND target)
         std::printf("gone\n");
         return 0;
     }
-    const int32_t captionHeight =
-        tarnwell::captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    const tarnwell::FrameLayout layout = tarnwell::frameLayout(tarnwell::measureTarget(target, r), tarnwell::kSkinSlices);
     const std::vector<HWND> frames = frameWindows();
     for (int e = 0; e < 4; ++e) {
-        const tarnwell::Placement p = tarnwell::edgePlacement(e, tarnwell::IntRect{r.left, r.top, r.right, r.bottom},
-                                                              captionHeight, tarnwell::kSkinSlices);
+        // A maximised window's side and bottom edges are not shown: nothing to find.
+        if (!layout.edgeShown[e]) {
+            std::printf("%d 0 0 0 0 1\n", e);
+            continue;
+        }
+        const tarnwell::Placement p = layout.edges[e];
         // The frame hands sizes below zero to the window system as zero.
         const RECT want{p.x, p.y, p.x + std::max(p.width, 0), p.y + std::max(p.height, 0)};
         bool found = false;
@@ -143,6 +152,33 @@ int run(int argc, char** argv)
         return 0;
     }
     if (!std::strcmp(q, "edges")) return edges(handleArg(arg(2)));
+    if (!std::strcmp(q, "picture")) {
+        RECT r;
+        HWND w = handleArg(arg(2));
+        if (!GetWindowRect(w, &r)) {
+            std::printf("gone\n");
+            return 0;
+        }
+        const tarnwell::Placement p =
+            tarnwell::frameLayout(tarnwell::measureTarget(w, r), tarnwell::kSkinSlices).topPicture;
+        std::printf("%d %d %d\n", p.x, p.y, p.width);
+        return 0;
+    }
+    if (!std::strcmp(q, "workarea")) {
+        MONITORINFO m{};
+        m.cbSize = sizeof m;
+        HWND w = handleArg(arg(2));
+        if (IsWindow(w) && GetMonitorInfoW(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &m)) printRect(m.rcWork);
+        else std::printf("gone\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "maximize")) {
+        HWND w = handleArg(arg(2));
+        const bool ok = IsWindow(w);
+        if (ok) ShowWindow(w, SW_MAXIMIZE);
+        std::printf(ok ? "ok\n" : "gone\n");
+        return 0;
+    }
     if (!std::strcmp(q, "menus")) {
         for (HWND w : topLevel("#32768")) {
             RECT r;

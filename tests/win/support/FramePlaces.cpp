@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "glass/FrameGeometry.h"
+#include "glass/TargetShape.h"
 #include "hook/EventCodes.h"
 #include "tests/win/support/WinTestSupport.h"
 
@@ -30,30 +31,35 @@ RECT windowRect(HWND hwnd)
     return r;
 }
 
-int32_t captionHeight()
+tarnwell::FrameLayout expectedLayout(HWND target)
 {
-    return tarnwell::captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    const RECT r = windowRect(target);
+    return tarnwell::frameLayout(tarnwell::measureTarget(target, r), tarnwell::kSkinSlices);
 }
 
 RECT expectedEdge(HWND target, int edge)
 {
-    return placed(tarnwell::edgePlacement(edge, intRect(windowRect(target)), captionHeight(), tarnwell::kSkinSlices));
+    const tarnwell::FrameLayout f = expectedLayout(target);
+    return f.edgeShown[edge] ? placed(f.edges[edge]) : RECT{0, 0, 0, 0};
 }
 
 std::vector<RECT> expectedFrame(HWND target)
 {
-    const tarnwell::IntRect t = intRect(windowRect(target));
+    const tarnwell::FrameLayout f = expectedLayout(target);
     std::vector<RECT> out;
-    for (int e = 0; e < 4; ++e) out.push_back(placed(tarnwell::edgePlacement(e, t, captionHeight(), tarnwell::kSkinSlices)));
-    out.push_back(placed(tarnwell::titlePanelPlacement(t, captionHeight(), tarnwell::kSkinSlices)));
+    for (int e = 0; e < 4; ++e)
+        if (f.edgeShown[e]) out.push_back(placed(f.edges[e]));
+    out.push_back(placed(f.title));
     return out;
 }
 
 RECT expectedRegion(HWND target)
 {
     const RECT w = windowRect(target);
-    const tarnwell::ClipRect c = tarnwell::CaptionClipRect(w.right - w.left, w.bottom - w.top,
-                                                           GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    tarnwell::WindowLines lines{};
+    tarnwell::measureWindowLines(target, w, lines);
+    const tarnwell::ClipRect c = tarnwell::WindowCutRect(w.right - w.left, w.bottom - w.top, lines.line, lines.border,
+                                                         IsZoomed(target) != FALSE);
     return makeRect(c.left, c.top, c.right, c.bottom);
 }
 

@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "glass/FrameGeometry.h"
+
 namespace wintest {
 
 RECT windowRect(HWND hwnd);
-// The row at which the region that cuts the caption away begins.
-int32_t captionHeight();
 
-// Edge window `edge` (tarnwell::Edge) of the frame around target. The frame
-// clamps what it hands to the window system: no size below zero.
+// Every frame window's place for target as it is now (measured as the frame
+// measures it).
+tarnwell::FrameLayout expectedLayout(HWND target);
+// Edge window `edge` (tarnwell::Edge) of the frame around target, empty when a
+// maximised target has no such edge. The frame clamps what it hands to the
+// window system: no size below zero.
 RECT expectedEdge(HWND target, int edge);
-// The frame's five shown windows: edges 0 to 3, then the title panel.
+// The frame's shown windows: the shown edges in order (all four when restored,
+// the top one when maximised), then the title panel.
 std::vector<RECT> expectedFrame(HWND target);
 // The region that cuts target's own caption away, in window coordinates.
 RECT expectedRegion(HWND target);

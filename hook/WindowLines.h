@@ -1,0 +1,45 @@
+// Where a window's client part begins and how wide its sizing border is,
+// measured on the window itself. The hook cuts the window there and the
+// program lays the frame from there: summed from the system metrics, the line
+// is right only while the sizing border has its default width.
+//
+// Under Wine GetMenuBarInfo answers only in the window's own thread (the
+// hook's); GetTitleBarInfo answers from any process, and its title bar ends
+// exactly where the menu bar begins. Each side takes the first that answers,
+// so both find the same row.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace tarnwell {
+
+struct WindowLines {
+    int32_t line;    // rows from the window's top to its menu bar, or its client area without one
+    int32_t border;  // columns from the window's left to its client area
+};
+
+// False when the window cannot be measured (it has gone).
+inline bool measureWindowLines(HWND hwnd, const RECT& window, WindowLines& out)
+{
+    POINT client{0, 0};
+    if (!ClientToScreen(hwnd, &client)) return false;
+    out.border = client.x - window.left;
+    out.line = client.y - window.top;
+    if (!GetMenu(hwnd)) return true;
+    MENUBARINFO menu{};
+    menu.cbSize = sizeof menu;
+    if (GetMenuBarInfo(hwnd, OBJID_MENU, 0, &menu) && menu.rcBar.bottom > menu.rcBar.top) {
+        out.line = menu.rcBar.top - window.top;
+        return true;
+    }
+    TITLEBARINFO title{};
+    title.cbSize = sizeof title;
+    if (GetTitleBarInfo(hwnd, &title) && title.rcTitleBar.bottom > title.rcTitleBar.top &&
+        title.rcTitleBar.bottom - window.top <= out.line)
+        out.line = title.rcTitleBar.bottom - window.top;
+    return true;
+}
+
+}  // namespace tarnwell

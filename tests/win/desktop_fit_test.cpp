@@ -1,0 +1,252 @@
+// The frame fits a real Notepad on the desktop as it is: its window region
+// begins exactly at its menu bar and the frame meets it there, restored and
+// maximised; maximised, only the caption row shows, wholly on the work area,
+// with the whole close button in its top-right corner. ctest runs it on the
+// default desktop; tests/scripts/desktops_test.sh runs it again on desktops
+// with other window metrics and another dpi.
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "glass/FrameGeometry.h"
+#include "tests/win/support/FramePlaces.h"
+#include "tests/win/support/RealProgram.h"
+#include "tests/win/support/WinTestSupport.h"
+#include "ui/Graphics.h"
+#include "ui/Handles.h"
+
+using namespace tarnwell;
+using namespace wintest;
+
+namespace {
+
+// Clear of the control window and the shutdown dialog in the middle of the desktop.
+const RECT kRestoredPlace = {20, 40, 580, 400};
+
+// The real program started from its folder and the Notepad it launched framed.
+struct Running {
+    NewNotepads notepads;  // first member: its cleanup runs after the program is gone
+    RealProgram program;
+    HWND notepad = nullptr;
+
+    Running() : program(programFolder())
+    {
+        REQUIRE(program.shown());
+        program.pressStart();
+        const bool shown = waitFor(
+            [&] {
+                const std::vector<DWORD> fresh = notepads.fresh();
+                notepad = fresh.empty() ? nullptr : findTopLevel("Notepad", fresh.front());
+                return notepad && framed(pid(), notepad);
+            },
+            30000);
+        const std::string report = notepad ? frameReport(pid(), notepad) : std::string("no Notepad appeared");
+        INFO(report);
+        REQUIRE(shown);
+    }
+    ~Running()
+    {
+        if (!program.running()) return;
+        if (HWND box = findTopLevel("#32770", pid())) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        PostMessageW(program.control, WM_CLOSE, 0, 0);
+        program.process.waitExit(5000);
+    }
+    DWORD pid() const { return program.pid(); }
+
+    // Waits until the frame stands where Notepad as it now is puts it.
+    bool settled(bool maximised)
+    {
+        return waitFor([&] { return (IsZoomed(notepad) != FALSE) == maximised && framed(pid(), notepad); }, 10000);
+    }
+};
+
+// The row at which Notepad's menu bar begins, below its window's top, as the
+// system tells it from outside: its title bar ends there.
+int menuBarRow(HWND hwnd)
+{
+    TITLEBARINFO info{};
+    info.cbSize = sizeof info;
+    REQUIRE(GetTitleBarInfo(hwnd, &info));
+    return info.rcTitleBar.bottom - windowRect(hwnd).top;
+}
+
+std::vector<uint32_t> readScreen(const RECT& r)
+{
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const vcl::WindowDC screen(nullptr);
+    const vcl::UniqueDC mem(CreateCompatibleDC(screen.get()));
+    const vcl::UniqueBitmap dib(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const vcl::ScopedSelect selected(mem.get(), dib.get());
+    BitBlt(mem.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY);
+    GdiFlush();
+    return std::vector<uint32_t>(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
+}
+
+// The close button's face is the one clearly red thing of the frame.
+bool red(uint32_t p)
+{
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r >= 120 && r > g + 60 && r > b + 60;
+}
+
+// Red pixels of the close button's normal face, as its sprite has them.
+int spriteReds()
+{
+    vcl::TBitmap sprite;
+    sprite.LoadFromFile(L"LIB\\Close.tmg");
+    const ButtonShape& close = kButtonShapes[ButtonClose];
+    int n = 0;
+    for (int y = 0; y < close.height && y < sprite.Height(); ++y)
+        for (int x = 0; x < close.width && x < sprite.Width(); ++x) n += red(sprite.ScanLine(y)[x]) ? 1 : 0;
+    return n;
+}
+
+struct RedArea {
+    int count = 0;
+    int right = -1, top = -1;  // last column and first row of a red pixel, screen
+};
+
+RedArea redsIn(const RECT& r)
+{
+    const std::vector<uint32_t> px = readScreen(r);
+    const int w = r.right - r.left;
+    RedArea a;
+    for (size_t i = 0; i < px.size(); ++i) {
+        if (!red(px[i])) continue;
+        const int x = r.left + static_cast<int>(i) % w, y = r.top + static_cast<int>(i) / w;
+        ++a.count;
+        if (x > a.right) a.right = x;
+        if (a.top < 0 || y < a.top) a.top = y;
+    }
+    return a;
+}
+
+RECT workAreaOf(HWND hwnd)
+{
+    MONITORINFO m{};
+    m.cbSize = sizeof m;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &m);
+    return m.rcWork;
+}
+
+bool within(const RECT& r, const RECT& area)
+{
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+// Notepad's region shows none of its caption: it begins on the menu bar's
+// first row, and that row shows the menu bar's colour.
+void checkCutAtMenuBar(HWND notepad)
+{
+    RECT region{};
+    REQUIRE(windowRegionBox(notepad, region));
+    const RECT w = windowRect(notepad);
+    const int row = menuBarRow(notepad);
+    CAPTURE(rectText(region));
+    CHECK(region.top == row);
+    CHECK(row == GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION));
+    // At the right end of the menu bar, where no item is written.
+    const int x = w.left + region.right - 20;
+    const std::vector<uint32_t> px = readScreen(makeRect(x, w.top + row, x + 1, w.top + row + 2));
+    const COLORREF menu = GetSysColor(COLOR_MENUBAR), plainMenu = GetSysColor(COLOR_MENU);
+    for (uint32_t p : px) {
+        const COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        CAPTURE(c);
+        CHECK((c == menu || c == plainMenu));
+    }
+}
+
+}  // namespace
+
+TEST_CASE("the frame fits a framed Notepad on this desktop, restored and maximised")
+{
+    const int border = GetSystemMetrics(SM_CXFRAME);
+    MESSAGE("desktop: caption ", GetSystemMetrics(SM_CYCAPTION), ", frame ", border, ", menu ",
+            GetSystemMetrics(SM_CYMENU), ", dpi ", [] {
+                const vcl::WindowDC screen(nullptr);
+                return GetDeviceCaps(screen.get(), LOGPIXELSY);
+            }());
+    Running run;
+    const int faceReds = spriteReds();
+    REQUIRE(faceReds > 50);
+
+    // Restored: cut at the menu bar, and no more of its border showing than on
+    // a 4-pixel one; the frame around it, the close button whole.
+    SetWindowPos(run.notepad, nullptr, kRestoredPlace.left, kRestoredPlace.top, kRestoredPlace.right - kRestoredPlace.left,
+                 kRestoredPlace.bottom - kRestoredPlace.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    {
+        const bool settled = run.settled(false);
+        const std::string report = frameReport(run.pid(), run.notepad);
+        INFO(report);
+        REQUIRE(settled);
+        checkCutAtMenuBar(run.notepad);
+        RECT region{};
+        REQUIRE(windowRegionBox(run.notepad, region));
+        const RECT w = windowRect(run.notepad);
+        CHECK(region.left == std::max(border, kCutBorder) - 3);
+        CHECK((w.right - w.left) - region.right == std::max(border, kCutBorder) - 2);
+        CHECK((w.bottom - w.top) - region.bottom == std::max(border, kCutBorder) - 3);
+        CHECK(shownFrameWindows(run.pid()).size() == 5);
+        // The top edge's picture holds the whole close button.
+        const RECT top = expectedEdge(run.notepad, EdgeTop);
+        pump(300);
+        CHECK(redsIn(top).count >= faceReds * 95 / 100);
+    }
+
+    // Maximised: only the caption row, all of it on the work area, the close
+    // button's top-right pixel on the work area's corner.
+    ShowWindow(run.notepad, SW_MAXIMIZE);
+    {
+        const bool settled = run.settled(true);
+        const std::string report = frameReport(run.pid(), run.notepad);
+        INFO(report);
+        REQUIRE(settled);
+        checkCutAtMenuBar(run.notepad);
+        RECT region{};
+        REQUIRE(windowRegionBox(run.notepad, region));
+        const RECT w = windowRect(run.notepad);
+        const RECT work = workAreaOf(run.notepad);
+        CAPTURE(rectText(work));
+        // Nothing of its own border: its client part, from the menu bar down, is all that shows.
+        const RECT shownPart =
+            makeRect(w.left + region.left, w.top + region.top, w.left + region.right, w.top + region.bottom);
+        CAPTURE(rectText(shownPart));
+        CHECK(sameRect(shownPart, makeRect(work.left, w.top + menuBarRow(run.notepad), work.right, work.bottom)));
+        const std::vector<HWND> shown = shownFrameWindows(run.pid());
+        CHECK(shown.size() == 2);  // the top edge and the glass under it
+        for (HWND h : shown) {
+            CAPTURE(rectText(windowRect(h)));
+            CHECK(within(windowRect(h), work));
+        }
+        const RECT top = expectedEdge(run.notepad, EdgeTop);
+        CHECK(sameRect(top, makeRect(work.left, work.top, work.right, top.bottom)));
+        // By its pixels: the whole red face within the corner, reaching its last column.
+        pump(300);
+        const RedArea corner = redsIn(makeRect(work.right - 80, work.top, work.right, work.top + 30));
+        CHECK(corner.count >= faceReds * 95 / 100);
+        CHECK(corner.right >= work.right - 3);
+        CHECK(corner.top <= work.top + 3);
+    }
+
+    // Restored again: the whole frame comes back where it was.
+    ShowWindow(run.notepad, SW_RESTORE);
+    {
+        const bool settled = run.settled(false);
+        const std::string report = frameReport(run.pid(), run.notepad);
+        INFO(report);
+        REQUIRE(settled);
+        CHECK(sameRect(windowRect(run.notepad), kRestoredPlace));
+        CHECK(shownFrameWindows(run.pid()).size() == 5);
+        checkCutAtMenuBar(run.notepad);
+    }
+}
