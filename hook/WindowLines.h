@@ -3,10 +3,11 @@
 // program lays the frame from there: summed from the system metrics, the line
 // is right only while the sizing border has its default width.
 //
-// Under Wine GetMenuBarInfo answers only in the window's own thread (the
-// hook's); GetTitleBarInfo answers from any process, and its title bar ends
-// exactly where the menu bar begins. Each side takes the first that answers,
-// so both find the same row.
+// The title bar ends where the menu bar begins, and GetTitleBarInfo answers
+// from any process: the hook (in the window's thread) and the program (in
+// another process) ask it the same and find the same row. GetMenuBarInfo is
+// only the fallback: under Wine it answers only in the window's own thread,
+// and there it puts the bar's top one row below the title bar's end.
 #pragma once
 
 #include <windows.h>
@@ -28,17 +29,17 @@ inline bool measureWindowLines(HWND hwnd, const RECT& window, WindowLines& out)
     out.border = client.x - window.left;
     out.line = client.y - window.top;
     if (!GetMenu(hwnd)) return true;
-    MENUBARINFO menu{};
-    menu.cbSize = sizeof menu;
-    if (GetMenuBarInfo(hwnd, OBJID_MENU, 0, &menu) && menu.rcBar.bottom > menu.rcBar.top) {
-        out.line = menu.rcBar.top - window.top;
-        return true;
-    }
     TITLEBARINFO title{};
     title.cbSize = sizeof title;
     if (GetTitleBarInfo(hwnd, &title) && title.rcTitleBar.bottom > title.rcTitleBar.top &&
-        title.rcTitleBar.bottom - window.top <= out.line)
+        title.rcTitleBar.bottom - window.top <= out.line) {
         out.line = title.rcTitleBar.bottom - window.top;
+        return true;
+    }
+    MENUBARINFO menu{};
+    menu.cbSize = sizeof menu;
+    if (GetMenuBarInfo(hwnd, OBJID_MENU, 0, &menu) && menu.rcBar.bottom > menu.rcBar.top)
+        out.line = menu.rcBar.top - window.top;
     return true;
 }
 

@@ -24,11 +24,13 @@ DESKTOPS=(
 )
 
 # The prefix's own server, started again: the persistent one the harness
-# keeps, warmed up as the harness warms it.
+# keeps, warmed up as the harness warms it. Neither it nor the service
+# processes the warm-up starts may hold this script's output open: the test
+# would not end until they do.
 restart_server() {
     "$WINESERVER" -k >/dev/null 2>&1
     "$WINESERVER" -w >/dev/null 2>&1
-    "$WINESERVER" -p
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1
     "$REG_WINE" cmd /c exit </dev/null >/dev/null 2>&1
 }
 

@@ -145,7 +145,7 @@ bool within(const RECT& r, const RECT& area)
 }
 
 // Notepad's region shows none of its caption: it begins on the menu bar's
-// first row, and that row shows the menu bar's colour.
+// first row, and the menu bar shows there.
 void checkCutAtMenuBar(HWND notepad)
 {
     RECT region{};
@@ -155,13 +155,18 @@ void checkCutAtMenuBar(HWND notepad)
     CAPTURE(rectText(region));
     CHECK(region.top == row);
     CHECK(row == GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION));
-    // At the right end of the menu bar, where no item is written.
+    // At the right end of the menu bar, where no item is written, once
+    // Notepad has painted itself where it now stands; below the 3 rows that
+    // the glass reaches under the window's first one.
+    pump(500);
     const int x = w.left + region.right - 20;
-    const std::vector<uint32_t> px = readScreen(makeRect(x, w.top + row, x + 1, w.top + row + 2));
+    const std::vector<uint32_t> px = readScreen(makeRect(x, w.top + row + 4, x + 1, w.top + row + 6));
     const COLORREF menu = GetSysColor(COLOR_MENUBAR), plainMenu = GetSysColor(COLOR_MENU);
     for (uint32_t p : px) {
         const COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
         CAPTURE(c);
+        CAPTURE(menu);
+        CAPTURE(plainMenu);
         CHECK((c == menu || c == plainMenu));
     }
 }
