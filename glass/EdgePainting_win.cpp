@@ -65,6 +65,14 @@ void FireGlass::measure()
     shape_ = measureTarget(target, windowRect);
     layout_ = frameLayout(shape_, skinSlices);
     captionHeight = layout_.captionHeight;
+    if (layout_.maximised && captionTextRows_ == 0) {
+        // The caption's font, as drawCaption and the title glass set it.
+        TBitmap probe;
+        probe.SetSize(1, 1);
+        probe.Canvas().Font.SetSize(11);
+        captionTextRows_ = probe.Canvas().TextHeight(L"Ag");
+    }
+    captionLift_ = captionLift(layout_, captionTextRows_);
 }
 
 void FireGlass::placeTitlePanel()
@@ -204,7 +212,8 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
 void FireGlass::drawCaption(TBitmap& surface)
 {
     if (title[0] == L'\0') return;
-    const int w = surface.Width() - kCaptionOrigin.x, h = surface.Height() - kCaptionOrigin.y;
+    const int top = kCaptionOrigin.y - captionLift_;
+    const int w = surface.Width() - kCaptionOrigin.x, h = surface.Height() - top;
     if (w <= 0 || h <= 0) return;
     // Black text on white: what the text covers reads as darkness.
     Scratch scratch(w, h, 0x00FFFFFF);
@@ -215,7 +224,7 @@ void FireGlass::drawCaption(TBitmap& surface)
     c.TextOutW(0, 0, title);
     c.TextOutW(1, 0, title);  // the second copy, one pixel right, thickens the strokes
     GdiFlush();
-    layText(rowsOf(surface), kCaptionOrigin.x, kCaptionOrigin.y, rowsOf(scratch.bitmap));
+    layText(rowsOf(surface), kCaptionOrigin.x, top, rowsOf(scratch.bitmap));
 }
 
 void FireGlass::drawIcon(TBitmap& surface)
@@ -271,7 +280,7 @@ void FireGlass::drawIcon(TBitmap& surface)
     if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
 
     // Drawn once on black and once on white: the difference is its opacity.
-    const Placement box = kIconBox;
+    const Placement box{kIconBox.x, kIconBox.y - captionLift_, kIconBox.width, kIconBox.height};
     Scratch black(box.width, box.height, 0x00000000), white(box.width, box.height, 0x00FFFFFF);
     DrawIconEx(black.bitmap.Canvas().Handle(), 0, 0, icon, box.width, box.height, 0, nullptr, DI_NORMAL | DI_COMPAT);
     DrawIconEx(white.bitmap.Canvas().Handle(), 0, 0, icon, box.width, box.height, 0, nullptr, DI_NORMAL | DI_COMPAT);

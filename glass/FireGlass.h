@@ -114,6 +114,11 @@ private:
     // The target as last measured, and every frame window's place for it.
     tarnwell::TargetShape shape_{};
     tarnwell::FrameLayout layout_{};
+    // Rows the caption, its glow and the icon are drawn higher than their
+    // places in the geometry (captionLift), and the caption font's height it
+    // comes from, measured once.
+    int32_t captionLift_ = 0;
+    int32_t captionTextRows_ = 0;
     vcl::UniqueMenu ownMenu_;  // the menu the frame built for itself, when the target's could not be had
     // The newest drag move the throttle dropped since the last handled one:
     // the drag still owes the target this step.

@@ -75,6 +75,7 @@ FrameLayout frameLayout(const TargetShape& t, const IntRect (&slices)[4][3]) {
         f.title = titlePanelPlacement(w, f.captionHeight, slices);
         f.bounded = false;
         f.bounds = {0, 0, 0, 0};
+        f.captionRows = 0;
         return f;
     }
     const IntRect& a = t.workArea;
@@ -110,7 +111,17 @@ FrameLayout frameLayout(const TargetShape& t, const IntRect (&slices)[4][3]) {
     f.title = {a.left, a.top, areaWidth, titleHeight};
     f.bounded = true;
     f.bounds = a;
+    f.captionRows = firstRow > a.top ? firstRow - a.top : 0;
     return f;
+}
+
+int32_t captionLift(const FrameLayout& f, int32_t textRows) {
+    if (!f.maximised) return 0;
+    const int32_t captionTop = kCaptionOrigin.y - f.topSource.y;  // on the caption row
+    const int32_t iconTop = kIconBox.y - f.topSource.y;
+    int32_t lift = captionTop + textRows - f.captionRows;
+    if (lift > iconTop) lift = iconTop;
+    return lift > 0 ? lift : 0;
 }
 
 ClippedPlacement clipToArea(const Placement& p, const IntRect& area) {

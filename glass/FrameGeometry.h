@@ -162,8 +162,19 @@ struct FrameLayout {
     // this when bounded: the work area of a maximised target.
     bool bounded;
     IntRect bounds;
+    // Maximised: the rows of the caption row, from the work area's top to the
+    // window's first row (0 when restored).
+    int32_t captionRows;
 };
 FrameLayout frameLayout(const TargetShape&, const IntRect (&slices)[4][3]);
+
+// How many rows higher than kCaptionOrigin, kGlowTitleOrigin and kIconBox put
+// them the caption, its glow and the icon are drawn, so that a caption
+// textRows high ends above the window's first row. Only a maximised frame
+// needs it: its caption row is no taller than the window's own caption, where
+// a restored frame has the rows of its top border besides. Never more than the
+// rows above the icon, which stays whole on the work area.
+int32_t captionLift(const FrameLayout&, int32_t textRows);
 
 // The part of p inside area, and where that part begins in p's own picture.
 // An empty result has width or height 0.

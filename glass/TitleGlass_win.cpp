@@ -64,7 +64,7 @@ void FireGlass::refreshGlass(int index)
         } else {
             if (rows) memo.keepInput(rows, w, h + 1, title, renderMode);
             else memo.forget();
-            drawGlowTitle(bitmap, kGlowTitleOrigin.x, kGlowTitleOrigin.y, w, h);
+            drawGlowTitle(bitmap, kGlowTitleOrigin.x, kGlowTitleOrigin.y - captionLift_, w, h);
         }
     }
 

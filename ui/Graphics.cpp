@@ -89,6 +89,15 @@ void TCanvas::TextOutW(int x, int y, const wchar_t* text)
     ExtTextOutW(dc_, x, y, 0, nullptr, text, static_cast<UINT>(lstrlenW(text)), nullptr);
 }
 
+int TCanvas::TextHeight(const wchar_t* text)
+{
+    if (!dc_ || !text) return 0;
+    prepareText();
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc_, text, lstrlenW(text), &size);
+    return size.cy;
+}
+
 void TCanvas::Draw(int x, int y, TBitmap& bitmap)
 {
     if (!dc_ || bitmap.Width() <= 0 || bitmap.Height() <= 0) return;

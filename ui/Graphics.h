@@ -72,6 +72,8 @@ public:
     // 8-bit text in the system's ANSI code page.
     void TextOut(int x, int y, const std::string& text);
     void TextOutW(int x, int y, const wchar_t* text);
+    // Rows the text takes in the canvas's font (0 without a context).
+    int TextHeight(const wchar_t* text);
     // Copies the bitmap unscaled with its top-left corner at (x, y).
     void Draw(int x, int y, TBitmap& bitmap);
     void FillRect(const RECT& r);

@@ -350,6 +350,37 @@ TEST_CASE("a maximised window's frame: its caption row on its monitor's work are
     }
 }
 
+TEST_CASE("a maximised frame's caption ends above the window's first row") {
+    // The caption font's height on each desktop: 18 rows at 96 dpi, 22 at 120.
+    struct Row {
+        const char* desktop;
+        int32_t line, border, textRows;
+        int32_t lift;
+    };
+    const Row rows[] = {
+        {"default metrics", 23, 4, 18, 3},
+        {"120 dpi", 28, 4, 22, 2},
+        {"caption 35 and border 11: room enough", 46, 11, 18, 0},
+        {"a font taller than the row: the icon stays whole", 23, 4, 30, 3},
+    };
+    const IntRect a{0, 0, 1280, 1024};
+    for (const Row& r : rows) {
+        CAPTURE(r.desktop);
+        const IntRect window{a.left - r.border, a.top - r.border, a.right + r.border, a.bottom + r.border};
+        const FrameLayout f = frameLayout(TargetShape{window, r.line, r.border, true, a}, kSkinSlices);
+        const int32_t lift = captionLift(f, r.textRows);
+        CHECK(lift == r.lift);
+        const int32_t captionTop = f.topPicture.y + kCaptionOrigin.y - lift;
+        if (r.textRows <= 22) CHECK(captionTop + r.textRows <= window.top + r.line);
+        CHECK(f.topPicture.y + kIconBox.y - lift >= a.top);
+        // The glow is written where the caption is.
+        CHECK(f.title.y + kGlowTitleOrigin.y - lift == captionTop);
+        // Restored, nothing moves.
+        const FrameLayout restored = frameLayout(TargetShape{{100, 100, 900, 700}, r.line, r.border, false, a}, kSkinSlices);
+        CHECK(captionLift(restored, r.textRows) == 0);
+    }
+}
+
 TEST_CASE("a placement cut to an area") {
     struct Row { const char* what; Placement p; IntRect area; Placement place; int32_t sourceX, sourceY; };
     const Row rows[] = {
