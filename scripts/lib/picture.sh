@@ -5,8 +5,8 @@
 # shellcheck shell=bash
 
 # How long the screen may take to settle, in seconds: the 32-bit package may
-# run under user-mode emulation, about 3.5 times slower. Two captures this
-# far apart (seconds) must be identical.
+# run under user-mode emulation, about 3.5 times slower. The wait ends as soon
+# as two captures PICTURE_SETTLE_GAP seconds apart are identical.
 PICTURE_SETTLE_LIMIT=${PICTURE_SETTLE_LIMIT:-60}
 PICTURE_SETTLE_GAP=0.5
 
