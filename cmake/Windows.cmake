@@ -5,6 +5,8 @@ if(NOT TARNWELL_ART_DIR)
     message(FATAL_ERROR "TARNWELL_ART_DIR: the folder the skin generator wrote (scripts/build passes it)")
 endif()
 
+include(${PROJECT_SOURCE_DIR}/cmake/Version.cmake)
+
 add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501 PSAPI_VERSION=1 NOMINMAX STRICT)
 add_compile_options(-Wall -Wextra -g)
 # Static C++ runtime: only system DLLs are imported.
@@ -45,7 +47,8 @@ add_custom_target(skin_files ALL
 configure_file(/usr/include/doctest/doctest.h ${CMAKE_BINARY_DIR}/doctest-include/doctest/doctest.h COPYONLY)
 add_library(wintest_support STATIC tests/win/support/TestMain.cpp tests/win/support/WinTestSupport.cpp
             tests/win/support/StandInControl.cpp tests/win/support/FramePlaces.cpp tests/win/support/RealProgram.cpp)
-target_include_directories(wintest_support PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/doctest-include)
+target_include_directories(wintest_support PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/doctest-include
+                           ${TARNWELL_GENERATED_DIR})
 target_compile_definitions(wintest_support PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING DOCTEST_CONFIG_NO_POSIX_SIGNALS)
 target_link_libraries(wintest_support PUBLIC tarnwell_core_win psapi gdi32 user32 version shell32 comctl32)
 
@@ -85,6 +88,9 @@ foreach(script ${WIN_SCRIPT_TESTS})
              WORKING_DIRECTORY ${TARNWELL_BIN})
     set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES TIMEOUT ${TARNWELL_TEST_TIMEOUT})
 endforeach()
+
+# The zips for Windows users, and their test.
+include(${PROJECT_SOURCE_DIR}/cmake/Package.cmake)
 
 # Under Wine the hook of a killed or crashed program stays in force as long as
 # the Wine server runs and reports every event a second time to any program

@@ -2,40 +2,13 @@
 // version information.
 #include <doctest/doctest.h>
 
+#include "tests/win/support/VersionInfo.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
 #include <string>
-#include <vector>
 
 using namespace wintest;
-
-namespace {
-
-struct VersionBlock {
-    std::vector<unsigned char> data;
-
-    explicit VersionBlock(const std::wstring& file)
-    {
-        DWORD ignored = 0;
-        DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
-        REQUIRE(size > 0);
-        data.resize(size);
-        REQUIRE(GetFileVersionInfoW(file.c_str(), 0, size, data.data()));
-    }
-
-    // nullptr when the value is absent; an empty text when present and empty.
-    const wchar_t* text(const wchar_t* key)
-    {
-        std::wstring path = std::wstring(L"\\StringFileInfo\\040403b6\\") + key;
-        void* value = nullptr;
-        UINT len = 0;
-        if (!VerQueryValueW(data.data(), path.c_str(), &value, &len)) return nullptr;
-        return len == 0 ? L"" : static_cast<const wchar_t*>(value);
-    }
-};
-
-}  // namespace
 
 TEST_CASE("the hook library exports SetHook and RemoveHook by name")
 {
@@ -67,16 +40,13 @@ TEST_CASE("the hook library's version information")
         CHECK(std::wstring(got) == row.value);
     }
 
-    struct LangCodePage { WORD language, codePage; };
-    LangCodePage* translation = nullptr;
-    UINT len = 0;
-    REQUIRE(VerQueryValueW(v.data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &len));
-    REQUIRE(len >= sizeof(LangCodePage));
-    CHECK(translation->language == 0x0404);
-    CHECK(translation->codePage == 950);
+    WORD language = 0, codePage = 0;
+    REQUIRE(v.translation(language, codePage));
+    CHECK(language == 0x0404);
+    CHECK(codePage == 950);
 
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    REQUIRE(VerQueryValueW(v.data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len));
+    const VS_FIXEDFILEINFO* fixed = v.fixed();
+    REQUIRE(fixed != nullptr);
     CHECK(fixed->dwFileVersionMS == 0x00000001);
     CHECK(fixed->dwFileVersionLS == 0x00000000);
     CHECK(fixed->dwProductVersionMS == 0x00000001);

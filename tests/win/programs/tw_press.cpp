@@ -3,7 +3,8 @@
 // user. Usage: tw_press [arrange]
 //   arrange  also lays the windows out side by side for a picture: Notepad on
 //            the left with a few lines of text, the control window and the
-//            shutdown dialog on the right, and waits for the glass to settle.
+//            shutdown dialog on the right. It returns once they are placed;
+//            the picture waits until the screen has settled (scripts/lib/picture.sh).
 // Exit code 0 once a Notepad is framed; 1 when the program is not found, 2
 // when no framed Notepad appears in time.
 #include <windows.h>
@@ -90,8 +91,6 @@ void arrange(HWND notepad, HWND control, DWORD programId)
     RECT c{};
     GetWindowRect(control, &c);
     if (HWND dialog = find("TForm2", programId, true).first) moveTo(dialog, 740, c.bottom + 20);
-    // The glass copies what lies behind the title: give it a few passes.
-    Sleep(1500);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+# The download for Windows users: one zip per package, named with the package
+# and the version, holding the program, its hook library, the skins and a short
+# text for the user. scripts/build copies the zip and its unpacked folder to dist/.
+set(TARNWELL_PACKAGE_NAME Tarnwell-${TARNWELL_VERSION}-${TARNWELL_TARGET})
+set(TARNWELL_PACKAGE_ROOT ${CMAKE_BINARY_DIR}/package)
+set(TARNWELL_PACKAGE_DIR ${TARNWELL_PACKAGE_ROOT}/${TARNWELL_PACKAGE_NAME})
+set(TARNWELL_PACKAGE_ZIP ${TARNWELL_PACKAGE_ROOT}/${TARNWELL_PACKAGE_NAME}.zip)
+
+# Plain text for Windows users: CRLF line ends whatever the checkout has, as
+# Notepad before Windows 10 shows a file with bare LFs on one line.
+configure_file(${PROJECT_SOURCE_DIR}/package/README.txt.in ${TARNWELL_PACKAGE_ROOT}/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+
+# The folder is made afresh each time, so that nothing stale is zipped; the
+# zip is written by CMake itself, as a machine with nothing installed has no
+# zip program.
+add_custom_command(
+    OUTPUT ${TARNWELL_PACKAGE_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TARNWELL_PACKAGE_DIR} ${TARNWELL_PACKAGE_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWELL_PACKAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tarnwell> $<TARGET_FILE:tarnwell>
+            ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_PACKAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${TARNWELL_ART_DIR}/LIB ${TARNWELL_PACKAGE_DIR}/LIB
+    COMMAND ${CMAKE_COMMAND} -E chdir ${TARNWELL_PACKAGE_DIR}
+            ${CMAKE_COMMAND} -E tar cf ${TARNWELL_PACKAGE_ZIP} --format=zip
+            README.txt Tarnwell.exe tarnwell.dll LIB
+    DEPENDS Tarnwell tarnwell ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_ART_DIR}/stamp
+    COMMENT "Packing ${TARNWELL_PACKAGE_NAME}.zip")
+add_custom_target(package_zip ALL DEPENDS ${TARNWELL_PACKAGE_ZIP})
+
+# The zip holds exactly what it should, unpacks to a folder that runs, and
+# the picture of it running is clean.
+add_test(NAME ${TARNWELL_TARGET}.package
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check-package.sh ${TARNWELL_TARGET} ${TARNWELL_BIN}
+            ${TARNWELL_PACKAGE_ZIP} ${TARNWELL_VERSION}
+    WORKING_DIRECTORY ${TARNWELL_BIN})
+set_tests_properties(${TARNWELL_TARGET}.package PROPERTIES TIMEOUT ${TARNWELL_TEST_TIMEOUT})
