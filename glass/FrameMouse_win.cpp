@@ -363,12 +363,18 @@ void FireGlass::showWindowMenu(int X, int Y)
     const UINT cmd = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD, X + top->Left(), Y + top->Top(), 0, top->Handle(), nullptr));
     PostMessageW(top->Handle(), WM_NULL, 0, 0);  // lets the menu close properly on the next click elsewhere
-    // The front goes back to the window that had it before the menu (Notepad,
-    // or another program's window when the menu was opened on an inactive
-    // Notepad), and only while the menu's window still holds it: a click that
-    // closed the menu on another window gave the front to that window.
+    // The front leaves the menu's window only while that window still holds it:
+    // a click that closed the menu on another window gave the front to that
+    // window. A chosen command goes to Notepad in front, as its own window
+    // menu leaves it: a maximised Notepad, a keyboard move or size, or the
+    // question a close may ask, would otherwise come up behind the window
+    // that was in front before, and XP lets no background program take the
+    // front back. Only a menu closed without a command gives the front back
+    // to the window that had it (another program's window when the menu was
+    // opened on an inactive Notepad).
     if (GetForegroundWindow() == top->Handle()) {
-        const HWND back = hadFront && hadFront != top->Handle() && IsWindow(hadFront) ? hadFront : target;
+        const HWND back =
+            cmd == 0 && hadFront && hadFront != top->Handle() && IsWindow(hadFront) ? hadFront : target;
         if (IsWindow(back)) SetForegroundWindow(back);
     }
     if (cmd != 0) glass::postSystemCommand(target, cmd);
