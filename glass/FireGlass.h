@@ -56,6 +56,9 @@ public:
     // Every frame window stands where the target's rectangle, as it is now,
     // puts it.
     bool framePlaced() const;
+    // The frame's windows lie directly below the target, the title panel
+    // directly below the top edge.
+    bool frameStacked() const;
     void drawCaptionButtons(vcl::TBitmap& surface);
     void refreshGlass(int index);
     void drawGlowTitle(vcl::TBitmap& bitmap, int x, int y, int width, int height);
