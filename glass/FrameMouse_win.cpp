@@ -104,10 +104,15 @@ void FireGlass::holdBackStep(int edge, int X, int Y)
     // the capture until the release.
     if (GetCapture() != hwnd) return;
     if (stepHeldBack_ && heldBackEdge_ != edge) forgetHeldBackStep();
+    // Kept on the screen: the edge window may move before the step is made
+    // (on Windows the window's move, and the frame's with it, is carried out
+    // after the last step returned), and a point relative to its old place
+    // would overshoot by that move.
+    POINT onScreen{X, Y};
+    ClientToScreen(hwnd, &onScreen);
     stepHeldBack_ = true;
     heldBackEdge_ = edge;
-    heldBackX_ = X;
-    heldBackY_ = Y;
+    heldBack_ = onScreen;
     // Setting it again restarts its count: it fires only after a rest.
     SetTimer(hwnd, kRestTimer, kMoveThrottleMs, nullptr);
 }
@@ -127,11 +132,13 @@ void FireGlass::edgeRestTimer(TObject* sender, UINT_PTR timer)
     const int edge = edgeOf(sender);
     KillTimer(static_cast<MyAeroPanel*>(sender)->Handle(), kRestTimer);
     if (!stepHeldBack_ || heldBackEdge_ != edge) return;
-    const int X = heldBackX_, Y = heldBackY_;
+    POINT at = heldBack_;
     forgetHeldBackStep();
     // A drag that ended, or lost its capture, without a release here owes nothing.
     if (!dragging || GetCapture() != edgePanel[edge]->Handle()) return;
-    dragStep(edge, X, Y);
+    // Where the pointer stood, seen from where the edge window stands now.
+    ScreenToClient(edgePanel[edge]->Handle(), &at);
+    dragStep(edge, at.x, at.y);
 }
 
 void FireGlass::moveTarget(int X, int Y)

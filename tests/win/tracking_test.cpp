@@ -621,6 +621,80 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
     }
 }
 
+namespace {
+// A move of the nested target by its top edge, with the pointer captured as
+// the panel captures it at a left press. The window carries out each step
+// only when told (carryOut), as on Windows, where the step's request is posted
+// and carried out after the step returned.
+struct TitleDrag {
+    static constexpr int kGrabX = 150, kGrabY = 20;  // below the top rows: a move
+    FramedNested framed;
+    MyAeroPanel* top = framed.glass->edgePanel[EdgeTop];
+    RECT start = windowRect(nested::window);
+    TitleDrag()
+    {
+        nested::deferMoves = true;
+        SetCapture(top->Handle());
+        framed.glass->edgeMouseDown(top, vcl::mbLeft, vcl::ssLeft, kGrabX, kGrabY);
+    }
+    ~TitleDrag()
+    {
+        framed.glass->edgeMouseUp(top, vcl::mbLeft, vcl::TShiftState(), kGrabX, kGrabY);
+        ReleaseCapture();
+    }
+    // The pointer at dx right of the grab point, the move handled or dropped
+    // by the throttle.
+    void handledMove(int dx)
+    {
+        lastMoveTick = GetTickCount() - 1000;
+        framed.glass->edgeMouseMove(top, vcl::ssLeft, kGrabX + dx, kGrabY);
+    }
+    void droppedMove(int dx)
+    {
+        lastMoveTick = GetTickCount();
+        framed.glass->edgeMouseMove(top, vcl::ssLeft, kGrabX + dx, kGrabY);
+    }
+    // Sent, not posted: no timer of this thread runs meanwhile, only the
+    // window's report is handled.
+    void carryOut() { SendMessageW(nested::window, WM_APP + 31, 0, 0); }
+    RECT startMovedBy(int dx) const { return makeRect(start.left + dx, start.top, start.right + dx, start.bottom); }
+};
+}  // namespace
+
+TEST_CASE("a drag step held back by the throttle is made from where the pointer stood on the screen")
+{
+    // The pointer goes 10 px right (handled), then 15 px more (dropped); the
+    // first step is carried out, and the frame follows, before the pointer's
+    // rest makes the owed step. Notepad must end 25 px right, under the pointer.
+    TitleDrag drag;
+    drag.handledMove(10);
+    REQUIRE(nested::hasDeferred);
+    drag.droppedMove(25);
+    drag.carryOut();
+    REQUIRE(sameRect(windowRect(nested::window), drag.startMovedBy(10)));
+    checkFrameAround(drag.framed.glass);  // the top edge moved on since the step was held back
+
+    REQUIRE(waitFor([] { return nested::hasDeferred; }, 5000));  // the owed step, at the rest
+    drag.carryOut();
+    CHECK(rectText(windowRect(nested::window)) == rectText(drag.startMovedBy(25)));
+}
+
+TEST_CASE("a drag step held back by the throttle is made as soon as the pointer rests")
+{
+    // The step is owed once the pointer has rested for the throttle's 40 ms.
+    // The bound leaves room for a loaded machine and an emulated 32-bit run
+    // (a timer of this thread that waits for a busy processor), yet a rest ten
+    // times as long could not meet it.
+    constexpr DWORD kRestBoundMs = 250;
+    TitleDrag drag;
+    drag.droppedMove(20);
+    const DWORD heldAt = GetTickCount();
+    REQUIRE(waitFor([] { return nested::hasDeferred; }, 5000));
+    CHECK(nested::deferredAt - heldAt <= kRestBoundMs);
+    drag.carryOut();
+    CHECK(rectText(windowRect(nested::window)) == rectText(drag.startMovedBy(20)));
+}
+
 TEST_CASE("a window hidden and shown again while the list is held keeps the newer frame's cut")
 {
     Owner owner;
