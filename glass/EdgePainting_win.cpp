@@ -95,7 +95,9 @@ bool FireGlass::frameStacked() const
     // themselves depends on which was painted last: only the run they form counts.
     HWND w = target;
     for (int i = 0; i < 5; ++i) {
-        w = GetWindow(w, GW_HWNDNEXT);
+        // Hidden windows between them (a thread's input helper windows) show nothing.
+        do w = GetWindow(w, GW_HWNDNEXT);
+        while (w && !IsWindowVisible(w) && std::find(own, own + 5, w) == own + 5);
         if (!w || std::find(own, own + 5, w) == own + 5) return false;
     }
     return GetWindow(own[EdgeTop], GW_HWNDNEXT) == own[4];
