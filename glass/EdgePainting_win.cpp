@@ -102,6 +102,26 @@ bool FireGlass::framePlaced() const
     return at(titlePanel, now.title);
 }
 
+bool FireGlass::frameStacked() const
+{
+    MyAeroPanel* panels[] = {edgePanel[0], edgePanel[1], edgePanel[2], edgePanel[3], titlePanel};
+    HWND own[5];
+    for (int i = 0; i < 5; ++i) {
+        if (!panels[i]->HandleAllocated()) return false;
+        own[i] = panels[i]->Handle();
+    }
+    // Each painted edge is put directly below the target, so their order among
+    // themselves depends on which was painted last: only the run they form counts.
+    HWND w = target;
+    for (int i = 0; i < 5; ++i) {
+        // Hidden windows between them (a thread's input helper windows) show nothing.
+        do w = GetWindow(w, GW_HWNDNEXT);
+        while (w && !IsWindowVisible(w) && std::find(own, own + 5, w) == own + 5);
+        if (!w || std::find(own, own + 5, w) == own + 5) return false;
+    }
+    return GetWindow(own[EdgeTop], GW_HWNDNEXT) == own[4];
+}
+
 void FireGlass::showFrame()
 {
     loadSkin();

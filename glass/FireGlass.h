@@ -56,6 +56,9 @@ public:
     // Every frame window stands where the target's rectangle, as it is now,
     // puts it.
     bool framePlaced() const;
+    // The frame's windows lie directly below the target, the title panel
+    // directly below the top edge.
+    bool frameStacked() const;
     void drawCaptionButtons(vcl::TBitmap& surface);
     void refreshGlass(int index);
     void drawGlowTitle(vcl::TBitmap& bitmap, int x, int y, int width, int height);
@@ -121,11 +124,11 @@ private:
     int32_t captionTextRows_ = 0;
     vcl::UniqueMenu ownMenu_;  // the menu the frame built for itself, when the target's could not be had
     // The newest drag move the throttle dropped since the last handled one:
-    // the drag still owes the target this step.
+    // the drag still owes the target this step. The pointer's place in screen
+    // coordinates.
     bool stepHeldBack_ = false;
     int heldBackEdge_ = -1;
-    int heldBackX_ = 0;
-    int heldBackY_ = 0;
+    POINT heldBack_{0, 0};
     vcl::UniqueIcon fileIcon_;   // the target's program-file icon, when its own cannot be read
     bool fileIconTried_ = false;
     bool iconQueryLate_ = false;  // the target let a request for its icon time out: not asked again

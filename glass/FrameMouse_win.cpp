@@ -108,10 +108,15 @@ void FireGlass::holdBackStep(int edge, int X, int Y)
     // the capture until the release.
     if (GetCapture() != hwnd) return;
     if (stepHeldBack_ && heldBackEdge_ != edge) forgetHeldBackStep();
+    // Kept on the screen: the edge window may move before the step is made
+    // (on Windows the window's move, and the frame's with it, is carried out
+    // after the last step returned), and a point relative to its old place
+    // would overshoot by that move.
+    POINT onScreen{X, Y};
+    ClientToScreen(hwnd, &onScreen);
     stepHeldBack_ = true;
     heldBackEdge_ = edge;
-    heldBackX_ = X;
-    heldBackY_ = Y;
+    heldBack_ = onScreen;
     // Setting it again restarts its count: it fires only after a rest.
     SetTimer(hwnd, kRestTimer, kMoveThrottleMs, nullptr);
 }
@@ -131,11 +136,13 @@ void FireGlass::edgeRestTimer(TObject* sender, UINT_PTR timer)
     const int edge = edgeOf(sender);
     KillTimer(static_cast<MyAeroPanel*>(sender)->Handle(), kRestTimer);
     if (!stepHeldBack_ || heldBackEdge_ != edge) return;
-    const int X = heldBackX_, Y = heldBackY_;
+    POINT at = heldBack_;
     forgetHeldBackStep();
     // A drag that ended, or lost its capture, without a release here owes nothing.
     if (!dragging || GetCapture() != edgePanel[edge]->Handle()) return;
-    dragStep(edge, X, Y);
+    // Where the pointer stood, seen from where the edge window stands now.
+    ScreenToClient(edgePanel[edge]->Handle(), &at);
+    dragStep(edge, at.x, at.y);
 }
 
 void FireGlass::moveTarget(int X, int Y)
@@ -381,12 +388,18 @@ void FireGlass::showWindowMenu(int X, int Y)
     const UINT cmd = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD, X + top->Left(), Y + top->Top(), 0, top->Handle(), nullptr));
     PostMessageW(top->Handle(), WM_NULL, 0, 0);  // lets the menu close properly on the next click elsewhere
-    // The front goes back to the window that had it before the menu (Notepad,
-    // or another program's window when the menu was opened on an inactive
-    // Notepad), and only while the menu's window still holds it: a click that
-    // closed the menu on another window gave the front to that window.
+    // The front leaves the menu's window only while that window still holds it:
+    // a click that closed the menu on another window gave the front to that
+    // window. A chosen command goes to Notepad in front, as its own window
+    // menu leaves it: a maximised Notepad, a keyboard move or size, or the
+    // question a close may ask, would otherwise come up behind the window
+    // that was in front before, and XP lets no background program take the
+    // front back. Only a menu closed without a command gives the front back
+    // to the window that had it (another program's window when the menu was
+    // opened on an inactive Notepad).
     if (GetForegroundWindow() == top->Handle()) {
-        const HWND back = hadFront && hadFront != top->Handle() && IsWindow(hadFront) ? hadFront : target;
+        const HWND back =
+            cmd == 0 && hadFront && hadFront != top->Handle() && IsWindow(hadFront) ? hadFront : target;
         if (IsWindow(back)) SetForegroundWindow(back);
     }
     if (cmd != 0) glass::postSystemCommand(target, cmd);

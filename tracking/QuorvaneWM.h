@@ -56,6 +56,10 @@ private:
     };
     void removeNode(FrameNode* node);
     void sweep();
+    bool anyDoomed() const;
+    // The status line: written whenever the number of frames changes, and by
+    // every updateFrames.
+    void showCount();
     void decorate(HWND window);
     void handleOne(HWND window, int32_t code, bool late);
     void rememberMissed(HWND window, int32_t code);

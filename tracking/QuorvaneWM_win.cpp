@@ -98,11 +98,28 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
 
     handleOne(window, code, false);
     // Those that arrived meanwhile, in order; handling them may add more.
-    while (!missed_.empty() && !disposed_) {
-        const MissedEvent m = missed_.front();
-        missed_.erase(missed_.begin());
-        handleOne(m.window, m.code, true);
+    while (!disposed_) {
+        if (!missed_.empty()) {
+            const MissedEvent m = missed_.front();
+            missed_.erase(missed_.begin());
+            handleOne(m.window, m.code, true);
+            continue;
+        }
+        // The frames removed in this event are destroyed here, while it is
+        // still under way, and not only when its hold ends: each destruction
+        // waits on its window to give the caption back, and what arrives
+        // meanwhile would otherwise wait for the next report to be handled.
+        // Only where no other walk holds the list.
+        if (frameHolds != 1 || !anyDoomed()) break;
+        sweep();
     }
+}
+
+bool QuorvaneWM::anyDoomed() const
+{
+    for (const FrameNode* n = frames; n; n = n->next)
+        if (n->doomed) return true;
+    return false;
 }
 
 void QuorvaneWM::rememberMissed(HWND window, int32_t code)
@@ -149,9 +166,11 @@ void QuorvaneWM::handleOne(HWND window, int32_t code, bool late)
         if (late) {
             // Most late moves are the echo of the event's own caption cut,
             // which changes no place: the frame is re-placed only when one of
-            // its windows is not where the window's rectangle puts it now.
+            // its windows is not where the window's rectangle puts it now, or
+            // not directly below the window (a report of the window brought to
+            // the front changes its stacking alone).
             FireGlass* glass = findFrame(window);
-            if (glass && !glass->framePlaced()) updateFrames(window, true);
+            if (glass && !(glass->framePlaced() && glass->frameStacked())) updateFrames(window, true);
             break;
         }
         updateFrames(window, true);
@@ -219,6 +238,7 @@ bool QuorvaneWM::addFrame(HWND window)
     if (frames) frames->prev = node;
     frames = node;
     ++frameCount;
+    showCount();
     return true;
 }
 
@@ -238,6 +258,7 @@ void QuorvaneWM::removeNode(FrameNode* node)
 {
     node->doomed = true;
     --frameCount;
+    showCount();
     if (frameHolds == 0) sweep();
 }
 
@@ -283,6 +304,11 @@ void QuorvaneWM::updateFrames(HWND window, bool full)
             for (int e = 0; e < 4 && !n->doomed; ++e) n->glass->paintEdge(e, full);
     }
     // Within the walk: its end may delete a manager disposed of meanwhile.
+    showCount();
+}
+
+void QuorvaneWM::showCount()
+{
     form_->SetCaption(L"Vellumar : Windows " + std::to_wstring(frameCount));
 }
 

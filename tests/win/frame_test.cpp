@@ -498,6 +498,64 @@ TEST_CASE("a window menu the frame builds for itself goes when the next one is b
     CHECK_FALSE(IsMenu(second));
 }
 
+namespace menuKey {
+// The key that the window menu gets from inside its own loop, as a user's
+// key press would reach it; 0 closes the menu without a command.
+wchar_t key = 0;
+HWND menuOwner = nullptr;
+bool given = false;
+void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (given) return;
+    given = true;
+    if (key) PostMessageW(menuOwner, WM_CHAR, key, 0);
+    else EndMenu();
+}
+}  // namespace menuKey
+
+TEST_CASE("a command chosen in the window menu of an inactive window reaches it in front; a dismissed menu gives the front back")
+{
+    struct Row { const char* name; wchar_t key; bool targetInFront; };
+    const Row rows[] = {
+        {"Maximize", L'x', true},
+        {"Move", L'm', true},
+        {"dismissed", 0, false},
+    };
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        Framed f;
+        f.glass->systemMenu = nullptr;  // as under Wine: the frame builds the menu
+        Target other(L"other");
+        // Another program's window is in front when the right click comes.
+        SetForegroundWindow(other.hwnd);
+        REQUIRE(waitFor([&] { return GetForegroundWindow() == other.hwnd; }, 5000));
+
+        menuKey::key = row.key;
+        menuKey::menuOwner = f.edge(EdgeTop);
+        menuKey::given = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, menuKey::tick);
+        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop], vcl::mbRight, vcl::TShiftState(), 100, 10);
+        KillTimer(nullptr, timer);
+        REQUIRE(menuKey::given);
+
+        // Where the front was when the command reached the window: 1 in front,
+        // 2 behind another window, 0 no command came.
+        LRESULT frontAtCommand = 0;
+        if (row.targetInFront) {
+            waitFor([&] { return (frontAtCommand = SendMessageW(f.target.hwnd, WM_APP + 10, 0, 0)) != 0; }, 5000);
+            CHECK(frontAtCommand == 1);
+            CHECK(waitFor([&] { return GetForegroundWindow() == f.target.hwnd; }, 2000));
+        } else {
+            CHECK(waitFor([&] { return GetForegroundWindow() == other.hwnd; }, 2000));
+            pump(200);
+            CHECK(SendMessageW(f.target.hwnd, WM_APP + 10, 0, 0) == 0);
+        }
+        // A keyboard move ends as a user ends it.
+        if (row.key == L'm') PostMessageW(f.target.hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+}
+
 TEST_CASE("the icon is asked for until one is found, and not again of a window that let a request time out")
 {
     const vcl::UniqueKernelHandle thread(CreateThread(nullptr, 0, icons::run, nullptr, 0, nullptr));

@@ -120,10 +120,12 @@ TEST_CASE("frames are listed newest first, pruned when hidden, and counted in th
     manager.updateFrames(a.hwnd, true);
     CHECK(owner.Caption() == L"Vellumar : Windows 2");
 
+    // The count is written whenever it changes, not only when a frame is laid out.
     ShowWindow(a.hwnd, SW_HIDE);
     manager.pruneFrames();
     CHECK(listed(manager) == std::vector<HWND>{b.hwnd});
     CHECK(manager.frameCount == 1);
+    CHECK(owner.Caption() == L"Vellumar : Windows 1");
 
     // An event about a window without a full caption prunes too.
     SendMessageW(b.hwnd, WM_CLOSE, 0, 0);
@@ -131,6 +133,7 @@ TEST_CASE("frames are listed newest first, pruned when hidden, and counted in th
     manager.handleWindowEvent(reinterpret_cast<HWND>(owner.Handle()), EVENT_PAINT);
     CHECK(listed(manager).empty());
     CHECK(manager.frameCount == 0);
+    CHECK(owner.Caption() == L"Vellumar : Windows 0");
     manager.destroyAllFrames();
 }
 
@@ -181,8 +184,21 @@ bool deferMoves = false;
 bool applyingDeferred = false;
 bool hasDeferred = false;
 WINDOWPOS deferred{};
+DWORD deferredAt = 0;  // GetTickCount when the last move or resize was held for later
 std::vector<LPARAM> clips;  // every clip request, in order
 std::vector<SIZE> clipSizes;  // the window's size at each request to cut its caption
+// Or, once each, run in the window's thread when a request to cut its caption,
+// to give it back, or for its text reaches it: what other windows do while
+// the manager waits on this one.
+std::function<void(HWND)> onClip, onUnclip, onGetText;
+
+void runOnce(std::function<void(HWND)>& action, HWND h)
+{
+    if (!action) return;
+    const std::function<void(HWND)> run = std::move(action);
+    action = nullptr;
+    run(h);
+}
 
 LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
 {
@@ -198,9 +214,13 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
         if ((wp->flags & kStill) != kStill) {
             deferred = *wp;
             hasDeferred = true;
+            deferredAt = GetTickCount();
             wp->flags |= kStill;
         }
     }
+    if (m == WM_GETTEXT) runOnce(onGetText, h);
+    if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION) runOnce(onClip, h);
+    if (m == WM_FRAME_CLIP && lp == UNCLIP_CAPTION) runOnce(onUnclip, h);
     if (m == WM_APP + 31 && hasDeferred) {
         hasDeferred = false;
         applyingDeferred = true;
@@ -337,6 +357,9 @@ struct NestedTarget {
         nested::moveOnClip = false;
         nested::renameTo = nullptr;
         nested::deferMoves = false;
+        nested::onClip = nullptr;
+        nested::onUnclip = nullptr;
+        nested::onGetText = nullptr;
         PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
         WaitForSingleObject(thread.get(), 3000);
     }
@@ -416,6 +439,143 @@ TEST_CASE("a report arriving while another is handled is handled after it")
     }
 }
 
+TEST_CASE("reports of different kinds about different windows, arriving inside one event, are all acted on")
+{
+    // While the frame cuts the caption for the window's move, the window takes
+    // a new caption, a second framed window moves and a third is hidden: three
+    // reports that arrive inside the one event, each to be acted on after it.
+    FramedNested framed;
+    QuorvaneWM& manager = framed.manager;
+    Program moved(L"notepad.exe", L"moved"), hidden(L"notepad.exe", L"third");
+    REQUIRE(manager.addFrame(moved.hwnd));
+    REQUIRE(manager.addFrame(hidden.hwnd));
+    const RECT movedTo = makeRect(60, 80, 520, 400);
+    const HWND control = framed.owner.Handle();
+    nested::onClip = [&](HWND h) {
+        SetWindowTextW(h, L"renamed meanwhile");
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_SETTEXT);
+        SetWindowPos(moved.hwnd, nullptr, movedTo.left, movedTo.top, movedTo.right - movedTo.left,
+                     movedTo.bottom - movedTo.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(moved.hwnd), EVENT_POSCHANGED);
+        ShowWindow(hidden.hwnd, SW_HIDE);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(hidden.hwnd), EVENT_HIDDEN);
+    };
+    SetWindowPos(nested::window, nullptr, 120, 140, 440, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+    manager.handleWindowEvent(nested::window, EVENT_POSCHANGED);
+    REQUIRE_FALSE(nested::onClip);  // the three reports were made
+
+    CHECK(std::wstring(framed.glass->title) == L"renamed meanwhile");
+    REQUIRE(sameRect(windowRect(moved.hwnd), movedTo));
+    REQUIRE(manager.hasFrame(moved.hwnd));
+    checkFrameAround(manager.findFrame(moved.hwnd));
+    CHECK_FALSE(manager.hasFrame(hidden.hwnd));
+    CHECK(manager.frameCount == 2);
+}
+
+namespace {
+// The windows directly below `window`, topmost first.
+std::vector<HWND> windowsBelow(HWND window, size_t count)
+{
+    std::vector<HWND> out;
+    for (HWND w = GetWindow(window, GW_HWNDNEXT); w && out.size() < count; w = GetWindow(w, GW_HWNDNEXT))
+        out.push_back(w);
+    return out;
+}
+
+// The frame's five shown windows lie directly below its target, in any order
+// among themselves.
+bool frameDirectlyBelow(FireGlass* glass)
+{
+    std::vector<HWND> own = {glass->titlePanel->Handle()};
+    for (int e = 0; e < 4; ++e) own.push_back(glass->edgePanel[e]->Handle());
+    std::vector<HWND> below = windowsBelow(glass->target, own.size());
+    std::sort(own.begin(), own.end());
+    std::sort(below.begin(), below.end());
+    return below == own;
+}
+
+// A plain captioned window on a thread of its own.
+struct PlainWindow {
+    static HWND created;
+    static DWORD WINAPI run(void*)
+    {
+        serveWindow(DefWindowProcW, L"PlainWindow", L"plain", 260, 240, &created);
+        return 0;
+    }
+    vcl::UniqueKernelHandle thread;
+    HWND hwnd = nullptr;
+    PlainWindow()
+    {
+        created = nullptr;
+        thread.reset(CreateThread(nullptr, 0, run, nullptr, 0, nullptr));
+        REQUIRE(waitFor([] { return created != nullptr; }, 20000));
+        hwnd = created;
+    }
+    ~PlainWindow()
+    {
+        PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
+        WaitForSingleObject(thread.get(), 3000);
+    }
+};
+HWND PlainWindow::created = nullptr;
+}  // namespace
+
+TEST_CASE("a late report of a framed window brought to the front puts its frame back directly below it")
+{
+    // Another window comes in front of the framed one; then, while the manager
+    // handles that window's report and reads the frames' captions, the framed
+    // window is brought to the front itself. Its report (its stacking changed,
+    // not its rectangle) arrives inside that event.
+    PlainWindow other;
+    FramedNested framed;
+    QuorvaneWM& manager = framed.manager;
+    pump(200);
+    SetWindowPos(other.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Under Wine the window's own thread may restack it once it has settled:
+    // the frame is put back directly below it, as a report of that would.
+    for (int e = 0; e < 4; ++e) framed.glass->paintEdge(e, true);
+    const std::vector<HWND> belowOther = windowsBelow(other.hwnd, 1000);
+    REQUIRE(std::find(belowOther.begin(), belowOther.end(), nested::window) != belowOther.end());
+    REQUIRE(frameDirectlyBelow(framed.glass));
+    const HWND control = framed.owner.Handle();
+    nested::onGetText = [control](HWND h) {
+        SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_POSCHANGED);
+    };
+    refreshCount = 0;  // no title pass repaints a top edge meanwhile
+    manager.handleWindowEvent(other.hwnd, EVENT_POSCHANGED);
+    REQUIRE_FALSE(nested::onGetText);  // the framed window came to the front and reported it
+
+    CHECK(frameDirectlyBelow(framed.glass));
+    CHECK(GetWindow(framed.glass->edgePanel[EdgeTop]->Handle(), GW_HWNDNEXT) == framed.glass->titlePanel->Handle());
+    checkFrameAround(framed.glass);
+}
+
+TEST_CASE("reports that arrive while a removed frame gives its caption back are handled in the same event")
+{
+    // The framed window is hidden; its frame goes at the end of that report's
+    // event, and gives the caption back. A second framed window moves while
+    // the window takes that request: its report must not wait for the next one.
+    FramedNested framed;
+    QuorvaneWM& manager = framed.manager;
+    Program moved(L"notepad.exe", L"moved");
+    REQUIRE(manager.addFrame(moved.hwnd));
+    const RECT movedTo = makeRect(60, 80, 520, 400);
+    const HWND control = framed.owner.Handle();
+    nested::onUnclip = [&](HWND) {
+        SetWindowPos(moved.hwnd, nullptr, movedTo.left, movedTo.top, movedTo.right - movedTo.left,
+                     movedTo.bottom - movedTo.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(moved.hwnd), EVENT_POSCHANGED);
+    };
+    ShowWindow(nested::window, SW_HIDE);
+    manager.handleWindowEvent(nested::window, EVENT_HIDDEN);
+    REQUIRE_FALSE(nested::onUnclip);  // the caption was given back, and the move made and reported
+
+    CHECK_FALSE(manager.hasFrame(nested::window));
+    REQUIRE(sameRect(windowRect(moved.hwnd), movedTo));
+    checkFrameAround(manager.findFrame(moved.hwnd));
+}
+
 TEST_CASE("a resize step the window carries out later is cut and framed once, at the size it then has")
 {
     // On Windows a drag step's request to a window of another thread is
@@ -459,6 +619,80 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
         for (const SIZE& cut : nested::clipSizes) CHECK((cut.cx == now.cx && cut.cy == now.cy));
         checkFrameAround(glass);
     }
+}
+
+namespace {
+// A move of the nested target by its top edge, with the pointer captured as
+// the panel captures it at a left press. The window carries out each step
+// only when told (carryOut), as on Windows, where the step's request is posted
+// and carried out after the step returned.
+struct TitleDrag {
+    static constexpr int kGrabX = 150, kGrabY = 20;  // below the top rows: a move
+    FramedNested framed;
+    MyAeroPanel* top = framed.glass->edgePanel[EdgeTop];
+    RECT start = windowRect(nested::window);
+    TitleDrag()
+    {
+        nested::deferMoves = true;
+        SetCapture(top->Handle());
+        framed.glass->edgeMouseDown(top, vcl::mbLeft, vcl::ssLeft, kGrabX, kGrabY);
+    }
+    ~TitleDrag()
+    {
+        framed.glass->edgeMouseUp(top, vcl::mbLeft, vcl::TShiftState(), kGrabX, kGrabY);
+        ReleaseCapture();
+    }
+    // The pointer at dx right of the grab point, the move handled or dropped
+    // by the throttle.
+    void handledMove(int dx)
+    {
+        lastMoveTick = GetTickCount() - 1000;
+        framed.glass->edgeMouseMove(top, vcl::ssLeft, kGrabX + dx, kGrabY);
+    }
+    void droppedMove(int dx)
+    {
+        lastMoveTick = GetTickCount();
+        framed.glass->edgeMouseMove(top, vcl::ssLeft, kGrabX + dx, kGrabY);
+    }
+    // Sent, not posted: no timer of this thread runs meanwhile, only the
+    // window's report is handled.
+    void carryOut() { SendMessageW(nested::window, WM_APP + 31, 0, 0); }
+    RECT startMovedBy(int dx) const { return makeRect(start.left + dx, start.top, start.right + dx, start.bottom); }
+};
+}  // namespace
+
+TEST_CASE("a drag step held back by the throttle is made from where the pointer stood on the screen")
+{
+    // The pointer goes 10 px right (handled), then 15 px more (dropped); the
+    // first step is carried out, and the frame follows, before the pointer's
+    // rest makes the owed step. Notepad must end 25 px right, under the pointer.
+    TitleDrag drag;
+    drag.handledMove(10);
+    REQUIRE(nested::hasDeferred);
+    drag.droppedMove(25);
+    drag.carryOut();
+    REQUIRE(sameRect(windowRect(nested::window), drag.startMovedBy(10)));
+    checkFrameAround(drag.framed.glass);  // the top edge moved on since the step was held back
+
+    REQUIRE(waitFor([] { return nested::hasDeferred; }, 5000));  // the owed step, at the rest
+    drag.carryOut();
+    CHECK(rectText(windowRect(nested::window)) == rectText(drag.startMovedBy(25)));
+}
+
+TEST_CASE("a drag step held back by the throttle is made as soon as the pointer rests")
+{
+    // The step is owed once the pointer has rested for the throttle's 40 ms.
+    // The bound leaves room for a loaded machine and an emulated 32-bit run
+    // (a timer of this thread that waits for a busy processor), yet a rest ten
+    // times as long could not meet it.
+    constexpr DWORD kRestBoundMs = 250;
+    TitleDrag drag;
+    drag.droppedMove(20);
+    const DWORD heldAt = GetTickCount();
+    REQUIRE(waitFor([] { return nested::hasDeferred; }, 5000));
+    CHECK(nested::deferredAt - heldAt <= kRestBoundMs);
+    drag.carryOut();
+    CHECK(rectText(windowRect(nested::window)) == rectText(drag.startMovedBy(20)));
 }
 
 TEST_CASE("a window hidden and shown again while the list is held keeps the newer frame's cut")

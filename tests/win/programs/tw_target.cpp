@@ -5,7 +5,9 @@
 // Its client area is a flat green, RGB(20, 180, 60). It counts the clip requests
 // that reach its window procedure; WM_APP + 7 answers with the count, WM_APP + 8
 // with the size (lParam) of the last WM_SIZE its window procedure handled,
-// WM_APP + 9 with the request (lParam) of the last clip request (0 before any).
+// WM_APP + 9 with the request (lParam) of the last clip request (0 before any),
+// WM_APP + 10 with whether its window was in front when the last WM_SYSCOMMAND
+// reached it: 1 in front, 2 behind another window, 0 before any.
 #include <windows.h>
 
 #include <cstring>
@@ -15,6 +17,7 @@
 static LRESULT clipRequests = 0;
 static LRESULT lastSize = 0;
 static LRESULT lastClip = 0;
+static LRESULT frontAtCommand = 0;
 
 static LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -24,6 +27,8 @@ static LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (msg == WM_APP + 7) return clipRequests;
     if (msg == WM_APP + 9) return lastClip;
+    if (msg == WM_APP + 10) return frontAtCommand;
+    if (msg == WM_SYSCOMMAND) frontAtCommand = GetForegroundWindow() == hwnd ? 1 : 2;
     if (msg == WM_APP + 8) return lastSize;
     if (msg == WM_SIZE) lastSize = lp;
     if (msg == WM_DESTROY) {
