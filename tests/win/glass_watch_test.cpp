@@ -187,16 +187,17 @@ struct Watched {
         GetWindowRect(glass->titlePanel->Handle(), &r);
         return r;
     }
-    // A point of the bottom row of the copy, which no blur and no text reaches.
+    // A point of the top row of the copy, which no blur and no text reaches,
+    // and which lies above the target's window: under Wine the target's
+    // process may restack its window over the topmost scenery.
     POINT probe() const
     {
         const RECT r = titleArea();
-        return POINT{r.right - 60, r.bottom};
+        return POINT{r.right - 60, r.top};
     }
     uint32_t glassSees() const
     {
-        const int h = glass->titlePanel->Height();
-        return glass->capture[0]->ScanLine(h)[glass->titlePanel->Width() - 60] & 0xFFFFFF;
+        return glass->capture[0]->ScanLine(0)[glass->titlePanel->Width() - 60] & 0xFFFFFF;
     }
     // A refresh pass; how many times it looked at the screen.
     uint32_t pass()
