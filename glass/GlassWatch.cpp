@@ -31,7 +31,8 @@ ScreenChange screenChangeOf(int32_t code)
 
 bool rectsMeet(const IntRect& a, const IntRect& b)
 {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const bool empty = a.left >= a.right || a.top >= a.bottom || b.left >= b.right || b.top >= b.bottom;
+    return !empty && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 bool GlassWatch::due(uint32_t nowMs, int32_t mode) const

@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "glass/GlassWatch.h"
 
@@ -34,7 +35,8 @@ TEST_CASE("what each reported event says about the screen")
         {"the clip message's own number", 1315, ScreenChange::None},
     };
     for (const Row& r : rows) {
-        CAPTURE(r.what);
+        const std::string what = r.what;
+        CAPTURE(what);
         CHECK(screenChangeOf(r.code) == r.change);
     }
 }
@@ -57,10 +59,12 @@ TEST_CASE("rectangles meet when they share a pixel; right and bottom are exclusi
         {"ends where the title begins, above", {100, 0, 744, 50}, false},
         {"begins where the title ends, below", {100, 79, 744, 200}, false},
         {"empty, inside", {200, 60, 200, 70}, false},
+        {"turned inside out, across", {800, 90, 50, 40}, false},
         {"minimised, far off the screen", {-32000, -32000, -31840, -31976}, false},
     };
     for (const Row& r : rows) {
-        CAPTURE(r.what);
+        const std::string what = r.what;
+        CAPTURE(what);
         CHECK(rectsMeet(title, r.other) == r.meets);
         CHECK(rectsMeet(r.other, title) == r.meets);
     }

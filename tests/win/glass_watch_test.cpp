@@ -315,7 +315,8 @@ TEST_CASE("which reports wake the glass: the frame's own windows' never, a drawi
         {"a window away from the title area destroyed", away.hwnd(), EVENT_DESTROY, 1},
     };
     for (const Row& r : rows) {
-        CAPTURE(r.what);
+        const std::string what = r.what;
+        CAPTURE(what);
         // As the hook sends it.
         SendMessageA(w.control.control(), WM_FRAME_EVENT, reinterpret_cast<WPARAM>(r.window), r.code);
         CHECK(w.pass() == r.looks);
