@@ -7,8 +7,8 @@
 //   repaint  a window of the benchmark over the upper rows of the newest
 //            Notepad's title area changes colour 10 times a second, each time
 //            by a sent repaint, without moving; the glass just below it is
-//            read off the screen until it shows the new colour: how late the
-//            glass follows.
+//            read off the screen until it changes (under Wine it shows the top
+//            edge blended over the new colour): how late the glass follows.
 // For each: the program's processor share (read from the host) and the mode
 // its label shows, read every 110 ms with the control window held in front.
 //
@@ -110,14 +110,13 @@ COLORREF screenPixel(HDC screen, int x, int y)
     return GetPixel(screen, x, y);
 }
 
-bool reddish(COLORREF c)
+// The glass there changed: under Wine it shows the top edge blended over it,
+// so the change is a step in colour, not the window's own colour.
+bool changedFrom(COLORREF before, COLORREF now)
 {
-    return GetRValue(c) > GetBValue(c) + 40;
-}
-
-bool bluish(COLORREF c)
-{
-    return GetBValue(c) > GetRValue(c) + 40;
+    auto d = [](int a, int b) { return a > b ? a - b : b - a; };
+    return d(GetRValue(before), GetRValue(now)) + d(GetGValue(before), GetGValue(now)) +
+               d(GetBValue(before), GetBValue(now)) > 48;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -236,16 +235,13 @@ int main(int argc, char** argv)
             bool red = true;
             const Measured m = measure(program, seconds, 100, [&] {
                 red = !red;
+                const COLORREF shown = screenPixel(screen.get(), px, py);
                 paintColour = red ? RGB(255, 0, 0) : RGB(0, 0, 255);
                 InvalidateRect(painter, nullptr, FALSE);
                 UpdateWindow(painter);
                 const double a = nowUs();
                 const double seen = firstTime(
-                    [&] {
-                        const COLORREF c = screenPixel(screen.get(), px, py);
-                        return red ? reddish(c) : bluish(c);
-                    },
-                    1e6);
+                    [&] { return changedFrom(shown, screenPixel(screen.get(), px, py)); }, 1e6);
                 if (seen < 0) ++missed;
                 else late.push_back((seen - a) / 1000);
             });
