@@ -154,7 +154,16 @@ int main(int argc, char** argv)
         line("error: Tarnwell.exe did not start from %s", dirOption.c_str());
         return 1;
     }
+    line("frames | case | share | mode label readings (Realtime Mode is the wider) | Realtime part | "
+         "timed: move returns (drag) or glass follows (repaint), median / 90th percentile ms | seen");
     wintest::pump(1000);
+    // The floor: the program before its start button, its governor's timer
+    // alone, no hook and no frame.
+    SetWindowPos(program.control, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Sleep(static_cast<DWORD>(waitSeconds) * 1000);
+    const Measured idle = measure(program, seconds, 0, nullptr);
+    line("0 | before the start button | %.4f | %s | %.2f | | ", idle.share, idle.labels.c_str(),
+         idle.readings ? static_cast<double>(idle.realtimeReadings) / idle.readings : 0.0);
     const std::vector<DWORD> before = notepadProcesses();
     program.pressStart();
     HWND first = nullptr;
@@ -171,8 +180,6 @@ int main(int argc, char** argv)
     }
     SetWindowPos(program.control, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-    line("frames | case | share | mode label readings (Realtime Mode is the wider) | Realtime part | "
-         "timed: move returns (drag) or glass follows (repaint), median / 90th percentile ms | seen");
     std::vector<wintest::ChildProcess> extra(40);
     HWND newest = first;
     int count = 1;
