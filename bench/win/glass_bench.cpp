@@ -45,6 +45,8 @@ struct Measured {
 
 Measured measure(RealProgram& program, int seconds, int stepMs, const std::function<void()>& step)
 {
+    // In front, so that no Notepad covers the label (a z-order change before the span).
+    SetWindowPos(program.control, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     std::map<int, int> widths;
     const int64_t cpu0 = programProcessorTime(program);
     const double wall0 = nowUs(), end = wall0 + seconds * 1e6;
@@ -159,7 +161,6 @@ int main(int argc, char** argv)
     wintest::pump(1000);
     // The floor: the program before its start button, its governor's timer
     // alone, no hook and no frame.
-    SetWindowPos(program.control, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Sleep(static_cast<DWORD>(waitSeconds) * 1000);
     const Measured idle = measure(program, seconds, 0, nullptr);
     line("0 | before the start button | %.4f | %s | %.2f | | ", idle.share, idle.labels.c_str(),
