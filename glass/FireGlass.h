@@ -135,7 +135,7 @@ private:
 extern bool refreshBusy;
 extern uint32_t* blurRows[2048];
 // Milliseconds, as GetTickCount counts them: the time of the glass's looks at
-// the screen.
+// the screen. A pointer, so that a test can run the passes on a clock of its own.
 extern uint32_t (*glassClock)();
 // The mouse handling (FrameMouse_win.cpp): the last drag move let through,
 // and the caption buttons' states last painted.

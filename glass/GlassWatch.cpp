@@ -25,7 +25,7 @@ ScreenChange screenChangeOf(int32_t code)
     case EVENT_MINIMIZED:
         return ScreenChange::Anywhere;
     default:
-        return ScreenChange::None;  // WM_ACTIVATE itself draws nothing
+        return ScreenChange::None;  // activation itself draws nothing
     }
 }
 

@@ -13,8 +13,9 @@
 namespace tarnwell {
 
 // The longest the glass may show an old picture of a change that no report
-// told of (a window drawing outside a paint message, a caret, an animation,
-// a new wallpaper).
+// told of (a window repainting through its message queue, which the hook does
+// not see, or drawing outside a paint message; a caret, an animation, a new
+// wallpaper).
 constexpr uint32_t kGlassLookEveryMs = 500;
 // A refresh pass comes at the latest this long after the one before (the
 // interval of the refresh timer in Slow Mode)...
