@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them, printing their tables: the blur natively
 # (Google Benchmark, then callgrind), and under Wine on the harness's own
-# virtual display the refresh pass, the hook, start to frame and memory (the
-# hook and the start for both packages).
+# virtual display the refresh pass, the real program's glass, the hook, start
+# to frame and memory (the hook and the start for both packages).
 #
-# Usage: bench/run-all.sh [blur] [refresh] [hook] [start] [memory]
+# Usage: bench/run-all.sh [blur] [refresh] [glass] [hook] [start] [memory]
 #   (no argument: all of them). TARNWELL_BUILD_DIR picks the build folder, as
 #   for scripts/test. Figures and their reading: docs/PERFORMANCE.md.
 set -euo pipefail
@@ -12,14 +12,14 @@ source "$(dirname "$0")/../scripts/lib/common.sh"
 source "$ROOT/scripts/lib/winenv.sh"
 
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(blur refresh hook start memory)
+[ ${#parts[@]} -gt 0 ] || parts=(blur refresh glass hook start memory)
 wants() {
     local p
     for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done
     return 1
 }
 for p in "${parts[@]}"; do
-    case $p in blur | refresh | hook | start | memory) ;; *) die "unknown part '$p'" ;; esac
+    case $p in blur | refresh | glass | hook | start | memory) ;; *) die "unknown part '$p'" ;; esac
 done
 
 say "machine: $(nproc) processors, $(awk '{print "load " $1 " " $2 " " $3}' /proc/loadavg), $(/usr/lib/wine/wine64 --version 2>/dev/null || echo 'no wine64')"
@@ -43,7 +43,7 @@ build_target() {
     cmake --build "$BUILD/$1" -j"$JOBS" >/dev/null
 }
 
-if wants refresh || wants hook || wants start || wants memory; then
+if wants refresh || wants glass || wants hook || wants start || wants memory; then
     build_target win64
     if wants hook || wants start; then
         ensure_wine32
@@ -60,6 +60,12 @@ if wants refresh || wants hook || wants start || wants memory; then
         say "refresh pass"
         run win64 refresh_bench.exe --frames=1,10 --shares=1,5,10,20 --runs=2 --seconds=3 --settle=15 \
             --xpids="$(cat "$WINENV_DIR/xvfb.pid"),$(cat "$WINENV_DIR/xcompmgr.pid")"
+    fi
+    if wants glass; then
+        # TARNWELL_GLASS_DIR: another build's program folder to run instead
+        # (Windows path, say the program before a change), for a comparison.
+        say "the real program's glass: still, drag, repaint"
+        run win64 glass_bench.exe --frames=1,10,20 --seconds=10 --wait=10 ${TARNWELL_GLASS_DIR:+--dir="$TARNWELL_GLASS_DIR"}
     fi
     # The hook and the start for both packages. The 32-bit one runs under
     # user-mode emulation where the kernel cannot run 32-bit programs: compare

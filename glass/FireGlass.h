@@ -10,6 +10,7 @@
 
 #include "glass/FrameGeometry.h"
 #include "glass/GlassMemo.h"
+#include "glass/GlassWatch.h"
 #include "glass/MyAeroPanel.h"
 #include "glass/RenderMode.h"
 #include "ui/Graphics.h"
@@ -59,6 +60,8 @@ public:
     // The frame's windows lie directly below the target, the title panel
     // directly below the top edge.
     bool frameStacked() const;
+    // The window is one of this frame's own windows.
+    bool ownsWindow(HWND window) const;
     void drawCaptionButtons(vcl::TBitmap& surface);
     void refreshGlass(int index);
     void drawGlowTitle(vcl::TBitmap& bitmap, int x, int y, int width, int height);
@@ -94,6 +97,11 @@ public:
     tarnwell::GlassMemo lastPass[4];
     uint32_t glassMade = 0;  // refreshes that made the glass
     uint32_t glassKept = 0;  // refreshes that found it already made
+    // Whether the next refresh pass must look at the screen behind the title
+    // area; the pass leaves the glass as it is otherwise.
+    tarnwell::GlassWatch glassWatch;
+    uint32_t screenCopies = 0;    // looks at the screen behind the title area
+    RECT lookedAt{0, 0, 0, 0};    // the title panel's rectangle at the last look
 
     // Capacity, in UTF-16 code units, of every copy of the caption into title.
     static constexpr int kTitleCapacity = 257;
@@ -140,6 +148,9 @@ private:
 // table of the blur.
 extern bool refreshBusy;
 extern uint32_t* blurRows[2048];
+// Milliseconds, as GetTickCount counts them: the time of the glass's looks at
+// the screen. A pointer, so that a test can run the passes on a clock of its own.
+extern uint32_t (*glassClock)();
 // The mouse handling (FrameMouse_win.cpp): the last drag move let through,
 // and the caption buttons' states last painted.
 extern uint32_t lastMoveTick;

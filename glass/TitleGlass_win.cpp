@@ -18,7 +18,22 @@ void yieldSlice()
 {
     Sleep(0);
 }
+
+uint32_t tickCount()
+{
+    return GetTickCount();
+}
 }  // namespace
+
+uint32_t (*glassClock)() = tickCount;
+
+bool FireGlass::ownsWindow(HWND window) const
+{
+    MyAeroPanel* const panels[] = {edgePanel[0], edgePanel[1], edgePanel[2], edgePanel[3], titlePanel, buttonPanel};
+    for (MyAeroPanel* p : panels)
+        if (p && p->HandleAllocated() && p->Handle() == window) return true;
+    return false;
+}
 
 void FireGlass::refreshGlass(int index)
 {
@@ -46,6 +61,10 @@ void FireGlass::refreshGlass(int index)
         if (bitmap.Width() != w) bitmap.SetWidth(w);
         if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
         captureLevel = 2;
+        // From here on, a report of a change is one this copy may miss.
+        glassWatch.looked(glassClock(), renderMode);
+        lookedAt = shownAt;
+        ++screenCopies;
 
         // What lies behind the title area, without CAPTUREBLT: the frame's own
         // layered windows stay out of the copy. Rows 0 to h in one copy: the same

@@ -62,6 +62,8 @@ private:
     void showCount();
     void decorate(HWND window);
     void handleOne(HWND window, int32_t code, bool late);
+    // Marks the frames whose glass the reported event may have made out of date.
+    void noteScreenChange(HWND window, int32_t code);
     void rememberMissed(HWND window, int32_t code);
 
     // A report that arrived while another was being handled, handled after it.

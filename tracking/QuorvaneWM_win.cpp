@@ -19,7 +19,13 @@ constexpr DWORD kPathCapacity = 2048;
 
 void readTitle(FireGlass* glass)
 {
-    GetWindowTextW(glass->target, glass->title, FireGlass::kTitleCapacity);
+    wchar_t now[FireGlass::kTitleCapacity];
+    now[0] = L'\0';
+    GetWindowTextW(glass->target, now, FireGlass::kTitleCapacity);
+    // The glass carries the caption: a new one is a new picture.
+    if (std::wcscmp(now, glass->title) == 0) return;
+    std::wcscpy(glass->title, now);
+    glass->glassWatch.markStale();
 }
 
 bool gone(HWND window)
@@ -73,6 +79,8 @@ QuorvaneWM::~QuorvaneWM()
 
 void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
 {
+    // Every report counts here, also one that arrives while another is handled.
+    noteScreenChange(window, code);
     if (!refused_.empty()) {
         // Also while busy: a hide must not be missed, or the next show would
         // find the window still refused.
@@ -120,6 +128,26 @@ bool QuorvaneWM::anyDoomed() const
     for (const FrameNode* n = frames; n; n = n->next)
         if (n->doomed) return true;
     return false;
+}
+
+void QuorvaneWM::noteScreenChange(HWND window, int32_t code)
+{
+    // Runs for every report of the desktop while its sender waits: no call to
+    // the reported window, one query of its rectangle at most.
+    const ScreenChange change = screenChangeOf(code);
+    if (change == ScreenChange::None || !frames) return;
+    // The frames' own windows change with every glass made: counting them
+    // would have the glass wake itself.
+    for (FrameNode* n = frames; n; n = n->next)
+        if (n->glass->ownsWindow(window)) return;
+    RECT r;
+    const bool confined = change == ScreenChange::InWindow && GetWindowRect(window, &r);
+    for (FrameNode* n = frames; n; n = n->next) {
+        if (n->doomed) continue;
+        // A drawing inside a window that does not reach a title area leaves its glass as it is.
+        if (confined && !rectsMeet(toIntRect(r), toIntRect(n->glass->lookedAt))) continue;
+        n->glass->glassWatch.markStale();
+    }
 }
 
 void QuorvaneWM::rememberMissed(HWND window, int32_t code)
@@ -326,7 +354,8 @@ void QuorvaneWM::refreshAll()
             n->glass->paintEdge(EdgeTop, true);
             refreshCount = 0;
         }
-        if (!n->doomed) n->glass->refreshGlass(0);
+        // Only a glass that may show an old picture looks at the screen again.
+        if (!n->doomed && n->glass->glassWatch.due(glassClock(), renderMode)) n->glass->refreshGlass(0);
     }
 }
 

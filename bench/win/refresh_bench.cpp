@@ -29,10 +29,11 @@
 //   one framed window is moved every 40 ms, as a drag moves it ("drag", also
 //   timing each move until the frame is in place); a window across every title
 //   area changes its colour every 100 ms ("changing"). Each case with the
-//   refreshes as they are ("kept") and with every refresh made in full as
-//   before the glass was kept ("full": the frames' memory of their last
-//   refresh is dropped before every pass; the benchmark's switch, not the
-//   program's), the two taking turns.
+//   refreshes as they are ("kept": looked at only when out of date, kept when
+//   the copy is the same) and with every frame refreshed in full at every
+//   pass as before the glass was watched and kept ("full": every frame is
+//   marked out of date and its memory of its last refresh dropped before
+//   every pass; the benchmark's switch, not the program's), the two taking turns.
 // Run from the folder of the programs (skins in LIB\, tw_target.exe beside).
 #include <algorithm>
 #include <cstdio>
@@ -59,15 +60,18 @@ constexpr int32_t kRealtimeMode = 2;
 
 QuorvaneWM* manager = nullptr;
 bool passBusy = false;
-// Every refresh made in full, as before the glass was kept: each frame forgets
-// its last refresh before every pass.
+// Every frame refreshed at every pass and every refresh made in full, as
+// before the glass was watched and kept: each frame is marked out of date and
+// forgets its last refresh before every pass.
 bool madeInFull = false;
 
 void forgetLastPasses()
 {
     if (!manager) return;
-    for (FrameNode* n = manager->frames; n; n = n->next)
+    for (FrameNode* n = manager->frames; n; n = n->next) {
+        n->glass->glassWatch.markStale();
         for (tarnwell::GlassMemo& m : n->glass->lastPass) m.forget();
+    }
 }
 // Counted while a share is measured: refresh passes run, reports handled and
 // the part of those about this process's own windows (the frame panels).
@@ -670,7 +674,7 @@ int main(int argc, char** argv)
     line("frames | frame windows | kept part in each second");
     for (const std::string& row : settleRows) line("%s", row.c_str());
     line("== processor share of this process, refresh timer %u ms, Realtime Mode; kept = as the program does it, "
-         "full = every refresh made in full as before; median of %d runs x %d s each, the two taking turns",
+         "full = every frame refreshed in full at every pass as before; median of %d runs x %d s each, the two taking turns",
          kRealtimeIntervalMs, runs, seconds);
     line("frames | case | share kept | share full | runs kept | runs full | passes/s kept / full | "
          "kept part kept / full | move to frame in place, median ms, kept / full | "

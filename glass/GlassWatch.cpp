@@ -1,0 +1,53 @@
+#include "glass/GlassWatch.h"
+
+#include "hook/FrameMessages.h"
+
+namespace tarnwell {
+
+ScreenChange screenChangeOf(int32_t code)
+{
+    switch (code) {
+    case EVENT_PAINT:
+    case EVENT_NCPAINT:
+    // The default handling of these two draws the caption at once, without
+    // a frame-paint message of its own.
+    case EVENT_NCACTIVATE:
+    case EVENT_SETTEXT:
+        return ScreenChange::InWindow;
+    case EVENT_DESTROY:
+    case EVENT_MOVE:
+    case EVENT_SIZE_OTHER:
+    case EVENT_SHOWN:
+    case EVENT_HIDDEN:
+    case EVENT_POSCHANGED:
+    case EVENT_MAXIMIZED:
+    case EVENT_RESTORED:
+    case EVENT_MINIMIZED:
+        return ScreenChange::Anywhere;
+    default:
+        return ScreenChange::None;  // activation itself draws nothing
+    }
+}
+
+bool rectsMeet(const IntRect& a, const IntRect& b)
+{
+    const bool empty = a.left >= a.right || a.top >= a.bottom || b.left >= b.right || b.top >= b.bottom;
+    return !empty && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool GlassWatch::due(uint32_t nowMs, int32_t mode) const
+{
+    if (stale_ || !everLooked_ || mode != mode_) return true;
+    // Unsigned: the tick count wraps after 49.7 days.
+    return nowMs - lastLookMs_ >= kGlassLookAfterMs;
+}
+
+void GlassWatch::looked(uint32_t nowMs, int32_t mode)
+{
+    stale_ = false;
+    everLooked_ = true;
+    lastLookMs_ = nowMs;
+    mode_ = mode;
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,55 @@
+// Whether a frame's title glass may be out of date, so that a refresh pass
+// copies the screen only then: what lies behind the title area may have
+// changed (a report of the hook said so), the mode to blur in changed, or the
+// last look at the screen lies so far back that the next pass could come too
+// late for a change nothing reported. Platform-free: the reports come in as
+// event codes, the time as a millisecond tick count.
+#pragma once
+
+#include <cstdint>
+
+#include "glass/FrameGeometry.h"
+
+namespace tarnwell {
+
+// The longest the glass may show an old picture of a change that no report
+// told of (a window repainting through its message queue, which the hook does
+// not see, or drawing outside a paint message; a caret, an animation, a new
+// wallpaper).
+constexpr uint32_t kGlassLookEveryMs = 500;
+// A refresh pass comes at the latest this long after the one before (the
+// interval of the refresh timer in Slow Mode)...
+constexpr uint32_t kSlowestPassMs = 100;
+// ...so a frame looks again once this long has passed since its last look.
+constexpr uint32_t kGlassLookAfterMs = kGlassLookEveryMs - kSlowestPassMs;
+
+// What a report of the hook says about the screen.
+enum class ScreenChange {
+    None,      // nothing drawn, nothing moved
+    InWindow,  // drawn within the reported window's rectangle
+    Anywhere,  // a window appeared, went, moved, changed size or place in the z-order
+};
+ScreenChange screenChangeOf(int32_t code);
+
+// The two rectangles have a pixel in common (right and bottom exclusive).
+bool rectsMeet(const IntRect& a, const IntRect& b);
+
+class GlassWatch {
+public:
+    // Something behind the title area may have changed since the last look.
+    void markStale() { stale_ = true; }
+    bool stale() const { return stale_; }
+    // The next pass must look at the screen: stale, never looked at, made for
+    // another mode, or last looked at kGlassLookAfterMs ago or more.
+    bool due(uint32_t nowMs, int32_t mode) const;
+    // A look at the screen starts now, for a glass blurred in mode.
+    void looked(uint32_t nowMs, int32_t mode);
+
+private:
+    bool stale_ = true;
+    bool everLooked_ = false;
+    uint32_t lastLookMs_ = 0;
+    int32_t mode_ = 0;
+};
+
+}  // namespace tarnwell

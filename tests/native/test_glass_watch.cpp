@@ -1,0 +1,108 @@
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "glass/GlassWatch.h"
+
+using namespace tarnwell;
+
+// Event codes are written as the program's protocol numbers them.
+TEST_CASE("what each reported event says about the screen")
+{
+    struct Row {
+        const char* what;
+        int32_t code;
+        ScreenChange change;
+    };
+    const Row rows[] = {
+        {"destroyed", 2, ScreenChange::Anywhere},
+        {"moved (WM_MOVE)", 3, ScreenChange::Anywhere},
+        {"another window maximised or restored", 5, ScreenChange::Anywhere},
+        {"activated: draws nothing itself", 6, ScreenChange::None},
+        {"caption text set: drawn in the caption", 12, ScreenChange::InWindow},
+        {"paint", 15, ScreenChange::InWindow},
+        {"shown", 24, ScreenChange::Anywhere},
+        {"position, size or z-order changed", 71, ScreenChange::Anywhere},
+        {"frame paint", 133, ScreenChange::InWindow},
+        {"caption activation: drawn in the caption", 134, ScreenChange::InWindow},
+        {"hidden", 1130, ScreenChange::Anywhere},
+        {"maximised", 1131, ScreenChange::Anywhere},
+        {"resized or restored", 1132, ScreenChange::Anywhere},
+        {"minimised", 1133, ScreenChange::Anywhere},
+        {"no code of the protocol", 0, ScreenChange::None},
+        {"the event message's own number", 1129, ScreenChange::None},
+        {"the clip message's own number", 1315, ScreenChange::None},
+    };
+    for (const Row& r : rows) {
+        const std::string what = r.what;
+        CAPTURE(what);
+        CHECK(screenChangeOf(r.code) == r.change);
+    }
+}
+
+TEST_CASE("rectangles meet when they share a pixel; right and bottom are exclusive")
+{
+    const IntRect title{100, 50, 744, 79};
+    struct Row {
+        const char* what;
+        IntRect other;
+        bool meets;
+    };
+    const Row rows[] = {
+        {"inside", {200, 60, 210, 70}, true},
+        {"around", {0, 0, 1000, 1000}, true},
+        {"over the top-left corner pixel", {90, 40, 101, 51}, true},
+        {"over the bottom-right corner pixel", {743, 78, 800, 90}, true},
+        {"ends where the title begins, left", {0, 50, 100, 79}, false},
+        {"begins where the title ends, right", {744, 50, 900, 79}, false},
+        {"ends where the title begins, above", {100, 0, 744, 50}, false},
+        {"begins where the title ends, below", {100, 79, 744, 200}, false},
+        {"empty, inside", {200, 60, 200, 70}, false},
+        {"turned inside out, across", {800, 90, 50, 40}, false},
+        {"minimised, far off the screen", {-32000, -32000, -31840, -31976}, false},
+    };
+    for (const Row& r : rows) {
+        const std::string what = r.what;
+        CAPTURE(what);
+        CHECK(rectsMeet(title, r.other) == r.meets);
+        CHECK(rectsMeet(r.other, title) == r.meets);
+    }
+}
+
+TEST_CASE("a glass is due for a look when stale, never looked at, of another mode, or looked at too long ago")
+{
+    CHECK(kGlassLookAfterMs + kSlowestPassMs == 500);
+    GlassWatch w;
+    CHECK(w.stale());
+    CHECK(w.due(1000, 2));  // a new frame
+
+    w.looked(1000, 2);
+    CHECK_FALSE(w.stale());
+    CHECK_FALSE(w.due(1000, 2));
+    CHECK_FALSE(w.due(1000 + kGlassLookAfterMs - 1, 2));
+    CHECK(w.due(1000 + kGlassLookAfterMs, 2));
+    CHECK(w.due(1000 + 5000, 2));
+
+    SUBCASE("a reported change: due at once, until the next look")
+    {
+        w.markStale();
+        CHECK(w.due(1001, 2));
+        w.looked(1001, 2);
+        CHECK_FALSE(w.due(1002, 2));
+    }
+    SUBCASE("a change of mode: due at once, and the look is for the new mode")
+    {
+        CHECK(w.due(1001, 1));
+        w.looked(1001, 1);
+        CHECK_FALSE(w.due(1002, 1));
+        CHECK(w.due(1002, 2));
+    }
+    SUBCASE("the tick count wrapping between two looks")
+    {
+        const uint32_t late = 0xFFFFFFF0u;
+        w.looked(late, 2);
+        CHECK_FALSE(w.due(late + 100, 2));  // wrapped: 0x54
+        CHECK(w.due(late + kGlassLookAfterMs, 2));
+    }
+}

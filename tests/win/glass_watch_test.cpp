@@ -1,0 +1,371 @@
+// The title glass looks at the screen only when what lies behind it may have
+// changed: a window that repaints itself behind the title area is reported by
+// the hook and seen at the next refresh pass; one that draws without any
+// report is seen at the fallback look; with nothing changing no copy is made
+// between two fallback looks; the frame's own window moved, its caption
+// changed and a change of mode look at once. The frame's windows are hidden,
+// as under Wine a screen copy would show them (on Windows it leaves them out),
+// and the passes run on a clock of the test's own, so that nothing depends on
+// how fast the machine is.
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "glass/FireGlass.h"
+#include "glass/GlassWatch.h"
+#include "hook/FrameMessages.h"
+#include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/StandInControl.h"
+#include "tests/win/support/WinTestSupport.h"
+#include "tracking/QuorvaneWM.h"
+#include "ui/Handles.h"
+
+using namespace tarnwell;
+using namespace wintest;
+
+namespace {
+
+QuorvaneWM* manager = nullptr;
+
+// The control window: every report of the hook goes to the frame manager.
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_FRAME_EVENT) {
+        if (manager) manager->handleWindowEvent(reinterpret_cast<HWND>(wp), static_cast<int32_t>(lp));
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+StandInControl& session()
+{
+    static StandInControl s(ControlProc, "glass watch");
+    static const bool installed = [] {
+        s.setHook();
+        return true;
+    }();
+    (void)installed;
+    REQUIRE(s.ready());
+    return s;
+}
+
+uint32_t testNow = 100000;
+uint32_t testClock()
+{
+    return testNow;
+}
+
+// 0x00RRGGBB, as the capture bitmap holds a pixel.
+constexpr uint32_t kRed = 0x00C02010, kBlue = 0x001030D0, kYellow = 0x00E0D020, kGrey = 0x00606060;
+
+COLORREF colorRef(uint32_t rgb)
+{
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+uint32_t screenPixel(int x, int y)
+{
+    vcl::TBitmap one;
+    one.SetSize(1, 1);
+    {
+        const vcl::WindowDC screen(GetDesktopWindow());
+        BitBlt(one.Canvas().Handle(), 0, 0, 1, 1, screen.get(), x, y, SRCCOPY);
+    }
+    GdiFlush();
+    return one.ScanLine(0)[0] & 0xFFFFFF;
+}
+
+// A topmost window of one colour, painted by its paint message.
+class Scenery {
+public:
+    Scenery(const RECT& r, uint32_t colour) : colour_(colour)
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TarnwellTestScenery";
+        RegisterClassA(&wc);
+        hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, "", WS_POPUP,
+                                r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance,
+                                this);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        UpdateWindow(hwnd_);
+    }
+    ~Scenery() { DestroyWindow(hwnd_); }
+    Scenery(const Scenery&) = delete;
+    Scenery& operator=(const Scenery&) = delete;
+    HWND hwnd() const { return hwnd_; }
+
+    // A new picture by a sent paint message, which the hook reports.
+    void repaint(uint32_t colour)
+    {
+        colour_ = colour;
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        UpdateWindow(hwnd_);
+    }
+    // A new picture drawn straight onto the window: no message, no report.
+    void drawUnreported(uint32_t colour)
+    {
+        colour_ = colour;
+        HDC dc = GetDC(hwnd_);
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        const vcl::UniqueBrush brush(CreateSolidBrush(colorRef(colour)));
+        FillRect(dc, &r, brush.get());
+        ReleaseDC(hwnd_, dc);
+        GdiFlush();
+    }
+    // The display shows the window's colour at screen point (x, y).
+    bool shows(int x, int y) const { return screenPixel(x, y) == colour_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        if (msg == WM_NCCREATE)
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
+        if (msg == WM_ERASEBKGND) return 1;
+        if (msg == WM_PAINT) {
+            auto* self = reinterpret_cast<Scenery*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            const vcl::UniqueBrush brush(CreateSolidBrush(colorRef(self->colour_)));
+            FillRect(dc, &ps.rcPaint, brush.get());
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+    uint32_t colour_;
+    HWND hwnd_ = nullptr;
+};
+
+// A frame around a window of another process, kept by the frame manager, with
+// the hook reporting to it; the frame's windows hidden and a scenery window
+// over the title area and around it.
+struct Watched {
+    StandInControl& control = session();
+    HiddenOwner owner;
+    QuorvaneWM wm{&owner};
+    ChildProcess process;
+    HWND target = nullptr;
+    FireGlass* glass = nullptr;
+    uint32_t (*savedClock)() = glassClock;
+    int32_t savedMode = renderMode;
+
+    Watched() : process(L"\"" + programFolder() + L"tw_target.exe\" watched")
+    {
+        glassClock = testClock;
+        renderMode = 2;
+        manager = &wm;
+        REQUIRE(process.started());
+        REQUIRE(waitFor([&] { return (target = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000));
+        SetWindowPos(target, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
+        pump(100);
+        REQUIRE(wm.addFrame(target));
+        wm.updateFrames(target, true);
+        glass = wm.findFrame(target);
+        REQUIRE(glass != nullptr);
+        for (int e = 0; e < 4; ++e) ShowWindow(glass->edgePanel[e]->Handle(), SW_HIDE);
+        ShowWindow(glass->titlePanel->Handle(), SW_HIDE);
+        ShowWindow(glass->buttonPanel->Handle(), SW_HIDE);
+    }
+    ~Watched()
+    {
+        manager = nullptr;
+        wm.destroyAllFrames();
+        glassClock = savedClock;
+        renderMode = savedMode;
+    }
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched&) = delete;
+
+    RECT titleArea() const
+    {
+        RECT r;
+        GetWindowRect(glass->titlePanel->Handle(), &r);
+        return r;
+    }
+    // A point of the top row of the copy, which no blur and no text reaches,
+    // and which lies above the target's window: under Wine the target's
+    // process may restack its window over the topmost scenery.
+    POINT probe() const
+    {
+        const RECT r = titleArea();
+        return POINT{r.right - 60, r.top};
+    }
+    uint32_t glassSees() const
+    {
+        return glass->capture[0]->ScanLine(0)[glass->titlePanel->Width() - 60] & 0xFFFFFF;
+    }
+    // A refresh pass; how many times it looked at the screen.
+    uint32_t pass()
+    {
+        const uint32_t before = glass->screenCopies;
+        wm.refreshAll();
+        return glass->screenCopies - before;
+    }
+    // Reports in flight (the caption cut, the windows hidden) handled, and one
+    // look taken of what the screen shows then.
+    void settle()
+    {
+        pump(300);
+        glass->glassWatch.markStale();
+        REQUIRE(pass() == 1);
+    }
+};
+
+RECT around(const RECT& r, int margin)
+{
+    return makeRect(r.left - margin, r.top - margin, r.right + margin, r.bottom + margin);
+}
+
+}  // namespace
+
+TEST_CASE("a window behind the title area that repaints is seen at the next pass; one that draws unreported at the fallback look")
+{
+    Watched w;
+    Scenery scenery(around(w.titleArea(), 10), kRed);
+    const POINT p = w.probe();
+    REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
+    w.settle();
+    CHECK(w.glassSees() == kRed);
+    const uint32_t lookedAt = testNow;
+
+    // Repainted by a sent paint message: the hook reports it, the next pass looks.
+    scenery.repaint(kBlue);
+    REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
+    CHECK(w.pass() == 1);
+    CHECK(w.glassSees() == kBlue);
+    CHECK(w.pass() == 0);
+
+    // Drawn with no message at all: nothing tells of it until the fallback look.
+    scenery.drawUnreported(kYellow);
+    REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
+    CHECK(w.pass() == 0);
+    testNow = lookedAt + kGlassLookAfterMs - 1;
+    CHECK(w.pass() == 0);
+    CHECK(w.glassSees() == kBlue);
+    testNow = lookedAt + kGlassLookAfterMs;
+    CHECK(w.pass() == 1);
+    CHECK(w.glassSees() == kYellow);
+}
+
+TEST_CASE("with nothing changing, a frame looks at the screen only at the fallback looks")
+{
+    Watched w;
+    Scenery scenery(around(w.titleArea(), 10), kGrey);
+    const POINT p = w.probe();
+    REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
+    w.settle();
+    // Refresh passes of Realtime Mode (every 50 ms) and of Slow Mode (every
+    // 100 ms) for two seconds, every fifth with its title pass, which recomposes
+    // the top edge: the frame's own windows change, nothing behind them.
+    for (const uint32_t every : {50u, 100u}) {
+        CAPTURE(every);
+        std::vector<uint32_t> looks;
+        const uint32_t start = testNow;
+        for (uint32_t t = every; t <= 2000; t += every) {
+            testNow = start + t;
+            if (w.pass() != 0) looks.push_back(t);
+        }
+        REQUIRE(looks.size() >= 4);
+        uint32_t last = 0;
+        for (uint32_t t : looks) {
+            CAPTURE(t);
+            CHECK(t - last >= kGlassLookAfterMs);
+            CHECK(t - last <= kGlassLookEveryMs);
+            last = t;
+        }
+        CHECK(w.glassSees() == kGrey);
+    }
+}
+
+TEST_CASE("which reports wake the glass: the frame's own windows' never, a drawing only where it meets the title area")
+{
+    Watched w;
+    Scenery over(around(w.titleArea(), 10), kGrey);
+    Scenery away(makeRect(900, 700, 1000, 800), kGrey);
+    const POINT p = w.probe();
+    REQUIRE(waitFor([&] { return over.shows(p.x, p.y); }, 5000));
+    w.settle();
+
+    struct Row {
+        const char* what;
+        HWND window;
+        int32_t code;
+        uint32_t looks;
+    };
+    const Row rows[] = {
+        {"the title panel painted", w.glass->titlePanel->Handle(), EVENT_PAINT, 0},
+        {"the title panel placed", w.glass->titlePanel->Handle(), EVENT_POSCHANGED, 0},
+        {"the top edge painted", w.glass->edgePanel[EdgeTop]->Handle(), EVENT_NCPAINT, 0},
+        {"a side edge hidden", w.glass->edgePanel[EdgeLeft]->Handle(), EVENT_HIDDEN, 0},
+        {"the button glow shown", w.glass->buttonPanel->Handle(), EVENT_SHOWN, 0},
+        {"a window over the title area painted", over.hwnd(), EVENT_PAINT, 1},
+        {"a window over the title area frame-painted", over.hwnd(), EVENT_NCPAINT, 1},
+        {"a window over the title area activated", over.hwnd(), EVENT_ACTIVATE, 0},
+        {"a window away from the title area painted", away.hwnd(), EVENT_PAINT, 0},
+        {"a window away from the title area captioned anew", away.hwnd(), EVENT_SETTEXT, 0},
+        {"a window away from the title area moved", away.hwnd(), EVENT_POSCHANGED, 1},
+        {"a window away from the title area shown", away.hwnd(), EVENT_SHOWN, 1},
+        {"a window away from the title area hidden", away.hwnd(), EVENT_HIDDEN, 1},
+        {"a window away from the title area resized", away.hwnd(), EVENT_RESTORED, 1},
+        {"a window away from the title area destroyed", away.hwnd(), EVENT_DESTROY, 1},
+    };
+    for (const Row& r : rows) {
+        const std::string what = r.what;
+        CAPTURE(what);
+        // As the hook sends it.
+        SendMessageA(w.control.control(), WM_FRAME_EVENT, reinterpret_cast<WPARAM>(r.window), r.code);
+        CHECK(w.pass() == r.looks);
+        CHECK(w.pass() == 0);
+    }
+}
+
+TEST_CASE("the frame's own window moved, its caption changed and a change of mode look at once")
+{
+    Watched w;
+    w.settle();
+
+    SUBCASE("moved: the report of the move is handled with a look before the move returns")
+    {
+        const uint32_t before = w.glass->screenCopies;
+        SetWindowPos(w.target, nullptr, 230, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CHECK(waitFor([&] { return w.glass->screenCopies > before; }, 5000));
+        const RECT r = w.titleArea();
+        CHECK(w.glass->lookedAt.left == r.left);
+        CHECK(w.glass->lookedAt.top == r.top);
+    }
+    SUBCASE("caption changed: a look at the report, and again at the pass that reads the new caption")
+    {
+        const uint32_t before = w.glass->screenCopies;
+        SetWindowTextW(w.target, L"renamed");
+        CHECK(waitFor([&] { return w.glass->screenCopies > before; }, 5000));
+        pump(100);
+        // The report comes before the window takes the text: the fifth pass
+        // reads it (the newest frame's title pass) and looks again.
+        refreshCount = 0;
+        w.pass();  // whatever the window's redrawing of its caption reported
+        for (int i = 2; i <= 4; ++i) {
+            CAPTURE(i);
+            CHECK(w.pass() == 0);
+        }
+        CHECK(std::wstring(w.glass->title) != L"renamed");
+        CHECK(w.pass() == 1);
+        CHECK(std::wstring(w.glass->title) == L"renamed");
+        uint32_t looks = 0;
+        for (int i = 0; i < 5; ++i) looks += w.pass();
+        CHECK(looks == 0);  // the same caption read again is no change
+    }
+    SUBCASE("the mode changed: the next pass looks, and blurs for the new mode")
+    {
+        renderMode = 1;
+        CHECK(w.pass() == 1);
+        CHECK(w.pass() == 0);
+        renderMode = 2;
+        CHECK(w.pass() == 1);
+        CHECK(w.pass() == 0);
+    }
+}
