@@ -16,6 +16,13 @@
 //   frames           top-level frame windows of the program            -> HWND L T R B VISIBLE TOPMOST EXSTYLE (per line)
 //   edges HWND       where the four edges of HWND's frame belong, and
 //                    whether a visible frame window is exactly there   -> EDGE L T R B FOUND (per line)
+//   look HWND        the look of HWND's frame on the screen: the opacity
+//                    its left edge shows with (-1: cannot tell), the
+//                    title panel's layered opacity (-1: no panel), and
+//                    how much redder than green and blue its close
+//                    button shows, and which look they make            -> EDGE GLASS RED active|inactive|unclear | gone
+//   open COMMAND     start a program (a name alone is looked for in the
+//                    probe's folder, then the system folder)          -> PID | failed
 //   menus            open popup menus                                  -> L T R B (per line)
 //   foreground       the foreground window                             -> HWND CLASS PID | none
 //   process PID      whether a process still runs                      -> running | ended
@@ -35,10 +42,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "glass/FrameGeometry.h"
 #include "tests/win/programs/ProbeWindows.h"
+#include "tests/win/support/LookOnScreen.h"
 #include "ui/Handles.h"
 
 using namespace probe;
@@ -79,6 +88,44 @@ int edges(HWND target)
         }
         std::printf("%d %ld %ld %ld %ld %d\n", e, want.left, want.top, want.right, want.bottom, found ? 1 : 0);
     }
+    return 0;
+}
+
+// The visible frame window standing exactly at p, or null.
+HWND frameWindowAt(const tarnwell::Placement& p)
+{
+    const RECT want{p.x, p.y, p.x + std::max(p.width, 0), p.y + std::max(p.height, 0)};
+    for (HWND w : frameWindows()) {
+        RECT have;
+        if (IsWindowVisible(w) && GetWindowRect(w, &have) && EqualRect(&have, &want)) return w;
+    }
+    return nullptr;
+}
+
+int look(HWND target)
+{
+    RECT r;
+    if (!GetWindowRect(target, &r)) {
+        std::printf("gone\n");
+        return 0;
+    }
+    using namespace tarnwell;
+    const int32_t captionHeight = captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    const IntRect w{r.left, r.top, r.right, r.bottom};
+    auto rectOf = [](const Placement& p) { return RECT{p.x, p.y, p.x + p.width, p.y + p.height}; };
+    const Placement left = edgePlacement(EdgeLeft, w, captionHeight, kSkinSlices);
+    const Placement top = edgePlacement(EdgeTop, w, captionHeight, kSkinSlices);
+    int edge = -1;
+    lookonscreen::Skin skin;
+    if (frameWindowAt(left) && lookonscreen::readSkin("LIB\\Left.tmg", skin))
+        edge = lookonscreen::leftEdgeOpacity(rectOf(left), skin);
+    int glass = -1;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (HWND panel = frameWindowAt(titlePanelPlacement(w, captionHeight, kSkinSlices)))
+        if (GetLayeredWindowAttributes(panel, nullptr, &alpha, &flags) && (flags & LWA_ALPHA)) glass = alpha;
+    const int red = lookonscreen::closeButtonRedness(rectOf(top));
+    std::printf("%d %d %d %s\n", edge, glass, red, lookonscreen::lookName(edge, glass, red));
     return 0;
 }
 
@@ -143,6 +190,22 @@ int run(int argc, char** argv)
         return 0;
     }
     if (!std::strcmp(q, "edges")) return edges(handleArg(arg(2)));
+    if (!std::strcmp(q, "look")) return look(handleArg(arg(2)));
+    if (!std::strcmp(q, "open")) {
+        std::string command;
+        for (int i = 2; i < argc; ++i) command += std::string(i > 2 ? " " : "") + argv[i];
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION info{};
+        if (command.empty() || !CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info)) {
+            std::printf("failed\n");
+            return 0;
+        }
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+        std::printf("%lu\n", info.dwProcessId);
+        return 0;
+    }
     if (!std::strcmp(q, "menus")) {
         for (HWND w : topLevel("#32768")) {
             RECT r;
