@@ -6,6 +6,7 @@
 
 #include "glass/FireGlass.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/StandInControl.h"
 #include "tests/win/support/WinTestSupport.h"
 
 using namespace wintest;
@@ -39,10 +40,16 @@ TEST_CASE("showcase" * doctest::skip())
     }
 }
 
-// Two frames side by side, the left one active, the right one inactive.
+// Two frames side by side, the left one active (its window in front), the
+// right one inactive. The hook cuts both windows' own captions away, as in
+// the running program: the inactive frame's glass lets more of what lies
+// behind it through.
 TEST_CASE("showcase active" * doctest::skip())
 {
     HiddenOwner owner;
+    StandInControl control;
+    REQUIRE(control.ready());
+    control.setHook();
     ChildProcess backdrop(L"\"" + programFolder() + L"tw_target.exe\" Backdrop");
     ChildProcess first(L"\"" + programFolder() + L"tw_target.exe\" First");
     ChildProcess second(L"\"" + programFolder() + L"tw_target.exe\" Second");
@@ -53,10 +60,11 @@ TEST_CASE("showcase active" * doctest::skip())
     REQUIRE(left);
     REQUIRE(right);
     SetWindowPos(back, nullptr, 120, 40, 1040, 160, SWP_NOZORDER);
-    SetWindowPos(left, HWND_TOP, 60, 110, 540, 380, 0);
     SetWindowPos(right, HWND_TOP, 680, 110, 540, 380, 0);
+    SetWindowPos(left, HWND_TOP, 60, 110, 540, 380, 0);
     SetWindowTextW(left, L"Untitled - Notepad");
     SetWindowTextW(right, L"notes.txt - Notepad");
+    SetForegroundWindow(left);
     pump(200);
     FireGlass active(&owner), inactive(&owner);
     inactive.active = false;
@@ -67,7 +75,7 @@ TEST_CASE("showcase active" * doctest::skip())
         for (int e = 0; e < 4; ++e) glass->paintEdge(e, true);
     }
     renderMode = 2;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 160; ++i) {
         active.refreshGlass(0);
         inactive.refreshGlass(0);
         pump(50);

@@ -425,6 +425,14 @@ TEST_CASE("a report arriving while another is handled is handled after it")
 }
 
 namespace {
+// Waits until the program has shown its window and waits for input: it takes
+// the front as it shows, and must have done so before a test moves the front.
+void settled(const Program& p)
+{
+    WaitForInputIdle(p.process.handle(), 10000);
+    REQUIRE(waitFor([&] { return IsWindowVisible(p.hwnd) != FALSE; }, 5000));
+}
+
 // Brings window to the front as a click or a program would, and waits until it is there.
 void bringToFront(HWND window)
 {
@@ -437,6 +445,7 @@ TEST_CASE("an activation reported while another report is handled is followed af
 {
     FramedNested framed;
     Program other(L"notes.exe", L"other");
+    settled(other);
     bringToFront(other.hwnd);
     framed.manager.handleWindowEvent(other.hwnd, EVENT_ACTIVATE);
     REQUIRE_FALSE(framed.glass->active);
@@ -637,9 +646,7 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
     QuorvaneWM manager(&owner);
     Program a(L"notepad.exe", L"first"), b(L"notepad.exe", L"second"), c(L"notepad.exe", L"third");
     Program other(L"notes.exe", L"other");
-    // Each comes to the front as it shows, maybe only once it has been found.
-    for (HWND w : {a.hwnd, b.hwnd, c.hwnd, other.hwnd}) REQUIRE(waitFor([&] { return IsWindowVisible(w); }, 5000));
-    pump(300);
+    for (const Program* p : {&a, &b, &c, &other}) settled(*p);
     bringToFront(other.hwnd);
     for (HWND w : {a.hwnd, b.hwnd, c.hwnd}) {
         ShowWindow(w, SW_SHOWNOACTIVATE);
@@ -686,6 +693,7 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
     SUBCASE("a frame added for the window in front shows active from its first picture")
     {
         Program d(L"notepad.exe", L"fourth");
+        settled(d);
         bringToFront(d.hwnd);
         manager.handleWindowEvent(d.hwnd, EVENT_ACTIVATE);
         manager.handleWindowEvent(d.hwnd, EVENT_SHOWN);
