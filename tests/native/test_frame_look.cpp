@@ -111,6 +111,7 @@ TEST_CASE("a faded pixel is greyer and more see-through, and stays premultiplied
 TEST_CASE("fading a face changes its box and nothing else, clipped to the surface")
 {
     constexpr uint32_t kRed = 0xFFE02010;
+    REQUIRE(fadedPixel(kRed) != kRed);
     const int32_t w = 6, h = 4;
     struct Row {
         const char* name;
