@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "glass/Compose.h"
+#include "glass/FrameLook.h"
 #include "glass/TargetCalls.h"
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
@@ -17,6 +18,8 @@ using namespace tarnwell;
 
 namespace {
 
+// The constant opacity is the frame's look (glass/FrameLook.h), laid over
+// each pixel's own.
 const BLENDFUNCTION kBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
 void addExStyle(HWND hwnd, LONG bits)
@@ -24,13 +27,27 @@ void addExStyle(HWND hwnd, LONG bits)
     SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | bits);
 }
 
-void showLayered(HWND hwnd, const Placement& p, TBitmap& source, Origin from = {0, 0})
+void showLayered(HWND hwnd, const Placement& p, TBitmap& source, Origin from = {0, 0}, uint8_t opacity = 255)
 {
     POINT dst{p.x, p.y};
     SIZE size{p.width, p.height};
     POINT src{from.x, from.y};
     BLENDFUNCTION blend = kBlend;
+    blend.SourceConstantAlpha = opacity;
     UpdateLayeredWindow(hwnd, nullptr, &dst, &size, source.Canvas().Handle(), &src, 0, &blend, ULW_ALPHA);
+}
+
+// Makes a panel a top-level window of the desktop. A top-level window given a
+// new parent is activated by the platform (Wine does so, shown or hidden), and
+// the new frame would take the foreground from the window it decorates; a
+// child window is not. So the panel is detached as a child and loses the
+// child style afterwards, as a window given the desktop for parent should.
+void detach(HWND panel)
+{
+    const LONG style = GetWindowLongW(panel, GWL_STYLE);
+    SetWindowLongW(panel, GWL_STYLE, style | WS_CHILD);
+    ::SetParent(panel, nullptr);
+    SetWindowLongW(panel, GWL_STYLE, style & ~WS_CHILD);
 }
 
 // A scratch surface of one colour, for GDI to draw on before its result is
@@ -127,17 +144,34 @@ void FireGlass::showFrame()
     loadSkin();
     for (int e = 0; e < 4; ++e) {
         edgePanel[e]->SetVisible(true);
-        ::SetParent(edgePanel[e]->Handle(), nullptr);
+        detach(edgePanel[e]->Handle());
         addExStyle(edgePanel[e]->Handle(), WS_EX_NOACTIVATE);
     }
-    ::SetParent(titlePanel->Handle(), nullptr);
+    detach(titlePanel->Handle());
     buttonPanel->SetVisible(true);
     titlePanel->SetVisible(true);
-    ::SetParent(buttonPanel->Handle(), nullptr);
+    detach(buttonPanel->Handle());
     addExStyle(titlePanel->Handle(), WS_EX_LAYERED);
-    SetLayeredWindowAttributes(titlePanel->Handle(), 0, 255, LWA_ALPHA);
+    SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
     for (int e = 0; e < 4; ++e) paintEdge(e, true);
     placeTitlePanel();
+}
+
+void FireGlass::setActive(bool nowActive)
+{
+    if (active == nowActive) return;
+    active = nowActive;
+    SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
+    for (int e = 0; e < 4; ++e) paintEdge(e, true);
+}
+
+bool FireGlass::ownsWindow(HWND window) const
+{
+    MyAeroPanel* const panels[] = {edgePanel[0], edgePanel[1], edgePanel[2],
+                                   edgePanel[3], titlePanel,   buttonPanel};
+    for (MyAeroPanel* p : panels)
+        if (p && p->HandleAllocated() && p->Handle() == window) return true;
+    return false;
 }
 
 void FireGlass::paintEdge(int edge, bool full)
@@ -194,7 +228,8 @@ void FireGlass::paintEdge(int edge, bool full)
         drawCaption(*compose);
         drawIcon(*compose);
     }
-    showLayered(window, p, *compose, shownFrom);
+    showLayered(window, p, *compose, shownFrom, frameOpacity(active).edges);
+    ++edgesComposed;
 }
 
 void FireGlass::drawCaptionButtons(TBitmap& surface)
@@ -223,6 +258,10 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
         const Placement at = buttonDrawRect(b.shape(), w, 0);
         BitBlt(surface.Canvas().Handle(), at.x, at.y, at.width, at.height, b.image->Canvas().Handle(),
                b.state * b.width, 0, SRCCOPY);
+        if (fadedFace(active, b.state)) {
+            GdiFlush();
+            fadeFace(rowsOf(surface), at);
+        }
     }
     if (!glowShown)
         SetWindowPos(buttonPanel->Handle(), nullptr, 0, 0, 0, 0,

@@ -54,6 +54,12 @@ public:
     void loadSkin();
     void showFrame();
     void paintEdge(int edge, bool full);
+    // Shows the frame in its active or its inactive look: the title glass's
+    // opacity, and the four edges composed anew. Nothing when the look is
+    // already that one.
+    void setActive(bool nowActive);
+    // One of the frame's own windows (its window menu's owner is one).
+    bool ownsWindow(HWND window) const;
     // Every frame window stands where the target's rectangle, as it is now,
     // puts it.
     bool framePlaced() const;
@@ -92,6 +98,10 @@ public:
     int32_t grabY = 0;
     bool dragging = false;
     wchar_t title[257] = {};
+    // The look the frame shows (glass/FrameLook.h): the active one unless its
+    // creator, who follows the foreground window, says otherwise.
+    bool active = true;
+    uint32_t edgesComposed = 0;  // compositions of an edge picture
     // Per capture bitmap, the last refresh's screen copy, caption, mode and
     // glass: a refresh that copies the same finds its glass already made.
     tarnwell::GlassMemo lastPass[4];

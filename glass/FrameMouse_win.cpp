@@ -4,6 +4,7 @@
 
 #include "glass/CaptionButtons.h"
 #include "glass/FrameHold.h"
+#include "glass/FrameLook.h"
 #include "glass/TargetCalls.h"
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
@@ -314,7 +315,7 @@ void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, i
         return;
     }
     if (owesStep) dragStep(EdgeTop, X, Y);
-    SetLayeredWindowAttributes(titlePanel->Handle(), 0, 255, LWA_ALPHA);
+    SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
     dragging = false;
 }
 

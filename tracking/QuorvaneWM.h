@@ -34,6 +34,10 @@ public:
     void pruneFrames();
     void updateFrames(HWND window, bool full);
     void refreshAll();
+    // Shows the frame of the foreground window active and the one that was
+    // before inactive: two frames at most are composed anew, and none when
+    // the foreground window is the one already followed.
+    void followActive();
     void unclipAll();
     void destroyAllFrames();
     static bool windowImagePath(HWND window, wchar_t* buffer, DWORD capacity);
@@ -65,6 +69,7 @@ private:
     // Marks the frames whose glass the reported event may have made out of date.
     void noteScreenChange(HWND window, int32_t code);
     void rememberMissed(HWND window, int32_t code);
+    HWND frontWindow();
 
     // A report that arrived while another was being handled, handled after it.
     struct MissedEvent {
@@ -77,6 +82,12 @@ private:
     vcl::TWinControl* form_;
     wchar_t* pathBuffer_ = nullptr;
     bool switchingOff_ = false;  // set by unclipAll and destroyAllFrames: no new frames
+    // The foreground window as last followed: a frame around it shows active.
+    HWND front_ = nullptr;
+    // An activation was reported, or a frame added, since the front was last
+    // followed; it is followed once the event in hand and those that arrived
+    // meanwhile are done.
+    bool activationOwed_ = false;
     bool disposed_ = false;      // dispose was called while a walk held the list
     // Windows whose frame failed to build while they were shown: not tried
     // again until they have been seen hidden (or are gone). One show reports

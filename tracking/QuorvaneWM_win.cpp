@@ -87,6 +87,9 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
         auto seenHidden = [](HWND w) { return !IsWindow(w) || !IsWindowVisible(w); };
         refused_.erase(std::remove_if(refused_.begin(), refused_.end(), seenHidden), refused_.end());
     }
+    // Whichever window reports it, with or without a caption, and also while
+    // busy: what counts is the window in front once the reports are handled.
+    if (code == EVENT_ACTIVATE || code == EVENT_NCACTIVATE) activationOwed_ = true;
     if (eventBusy) {
         // Arrived inside another event's wait on a window: that event must
         // not be re-entered, but this one is not lost. A move that lands
@@ -111,6 +114,12 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
             const MissedEvent m = missed_.front();
             missed_.erase(missed_.begin());
             handleOne(m.window, m.code, true);
+            continue;
+        }
+        // The frames whose look changed with the window in front, once.
+        if (activationOwed_) {
+            activationOwed_ = false;
+            followActive();
             continue;
         }
         // The frames removed in this event are destroyed here, while it is
@@ -251,6 +260,10 @@ bool QuorvaneWM::addFrame(HWND window)
     }
     glass->target = window;
     glass->systemMenu = GetSystemMenu(window, FALSE);
+    // Shown in the look it has now; a front that changed since it was last
+    // followed is followed right after this event.
+    glass->active = window == front_;
+    activationOwed_ = true;
     try {
         glass->showFrame();
     } catch (...) {
@@ -357,6 +370,30 @@ void QuorvaneWM::refreshAll()
         // Only a glass that may show an old picture looks at the screen again.
         if (!n->doomed && n->glass->glassWatch.due(glassClock(), renderMode)) n->glass->refreshGlass(0);
     }
+}
+
+// The window whose frame is to show active: the foreground window, or the
+// target of the frame whose own window is in front (its window menu's owner
+// while the menu is open: the window stays active, as under its own caption).
+HWND QuorvaneWM::frontWindow()
+{
+    const HWND front = GetForegroundWindow();
+    DWORD process = 0;
+    if (!front || !GetWindowThreadProcessId(front, &process) || process != GetCurrentProcessId()) return front;
+    for (FrameNode* n = frames; n; n = n->next)
+        if (!n->doomed && n->glass->ownsWindow(front)) return n->glass->target;
+    return front;
+}
+
+void QuorvaneWM::followActive()
+{
+    const HWND front = frontWindow();
+    if (front == front_) return;
+    const HWND before = front_;
+    front_ = front;
+    WalkGuard walk(*this);
+    if (FireGlass* glass = findFrame(before)) glass->setActive(false);
+    if (FireGlass* glass = findFrame(front)) glass->setActive(true);
 }
 
 void QuorvaneWM::unclipAll()

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "glass/Blur.h"
+#include "glass/CaptionButtons.h"
 #include "glass/FireGlass.h"
 #include "glass/FrameGeometry.h"
+#include "glass/FrameLook.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/LookOnScreen.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 #include "ui/Exception.h"
@@ -705,5 +709,99 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
                                                  image.Height());
             CHECK(rectText(rectOf(glow)) == rectText(rectOf(want)));
         }
+    }
+}
+
+TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption buttons faded unless hot")
+{
+    Framed f;  // left of the target lies the bare desktop
+    FireGlass& g = *f.glass;
+    lookonscreen::Skin leftSkin;
+    REQUIRE(lookonscreen::readSkin("LIB\\Left.tmg", leftSkin));
+    // Read off the screen once the compositor shows the last update.
+    auto edgeShows = [&](int from, int to) {
+        int seen = -1;
+        waitFor([&] { return (seen = lookonscreen::leftEdgeOpacity(rectOf(f.edge(EdgeLeft)), leftSkin)) >= from &&
+                             seen <= to; },
+                3000);
+        CAPTURE(seen);
+        CHECK(seen >= from);
+        CHECK(seen <= to);
+    };
+    auto glassOpacity = [&] {
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        return GetLayeredWindowAttributes(f.titleWindow(), nullptr, &alpha, &flags) && (flags & LWA_ALPHA) ? alpha : -1;
+    };
+    // Each button's place on the top edge picture, composed anew (the four
+    // edges share the surface), against its sprite frame as read or faded.
+    auto face = [&](int i) {
+        g.paintEdge(EdgeTop, true);
+        const FireGlass::MyButton& b = g.buttons[i];
+        const Placement at = buttonDrawRect(b.shape(), g.compose->Width(), 0);
+        std::vector<uint32_t> drawn, sprite;
+        for (int y = 0; y < at.height; ++y)
+            for (int x = 0; x < at.width; ++x) {
+                drawn.push_back(g.compose->ScanLine(at.y + y)[at.x + x]);
+                sprite.push_back(b.image->ScanLine(y)[b.state * b.width + x]);
+            }
+        return std::make_pair(drawn, sprite);
+    };
+    auto faded = [](std::vector<uint32_t> pixels) {
+        for (uint32_t& p : pixels) p = fadedPixel(p);
+        return pixels;
+    };
+    const RECT top = rectOf(f.edge(EdgeTop));
+    const DWORD gdi = gdiObjects();
+
+    // The active look is the skins' own.
+    CHECK(g.active);
+    edgeShows(kActiveOpacity.edges - lookonscreen::kOpacityTolerance, kActiveOpacity.edges + lookonscreen::kOpacityTolerance);
+    CHECK(glassOpacity() == 255);
+    for (int i = 0; i < 3; ++i) CHECK(face(i).first == face(i).second);
+    const int redActive = lookonscreen::closeButtonRedness(top);
+    CHECK(redActive >= lookonscreen::kRedFace);
+
+    const uint32_t composed = g.edgesComposed;
+    g.setActive(false);
+    CHECK(g.edgesComposed == composed + 4);
+    edgeShows(kInactiveOpacity.edges - lookonscreen::kOpacityTolerance, kInactiveOpacity.edges + lookonscreen::kOpacityTolerance);
+    CHECK(glassOpacity() == kInactiveOpacity.glass);
+    for (int i = 0; i < 3; ++i) {
+        CAPTURE(i);
+        CHECK(face(i).first != face(i).second);
+        CHECK(face(i).first == faded(face(i).second));
+    }
+    int redInactive = 100;
+    waitFor([&] { return (redInactive = lookonscreen::closeButtonRedness(top)) < lookonscreen::kGreyFace; }, 3000);
+    CAPTURE(redActive);
+    CHECK(redInactive < lookonscreen::kGreyFace);
+
+    SUBCASE("under the pointer a button shows its own face and its glow, the close button red")
+    {
+        g.buttons[ButtonClose].state = ButtonHot;
+        CHECK(face(ButtonClose).first == face(ButtonClose).second);
+        CHECK(IsWindowVisible(g.buttonPanel->Handle()));
+        CHECK(face(ButtonMinimise).first == faded(face(ButtonMinimise).second));
+        int redHot = 0;
+        waitFor([&] { return (redHot = lookonscreen::closeButtonRedness(top)) >= lookonscreen::kRedFace; }, 3000);
+        CHECK(redHot >= lookonscreen::kRedFace);
+        g.buttons[ButtonClose].state = ButtonPressed;
+        CHECK(face(ButtonClose).first == face(ButtonClose).second);
+    }
+    SUBCASE("active again, the frame is as before; the same look again composes nothing")
+    {
+        g.setActive(true);
+        edgeShows(kActiveOpacity.edges - lookonscreen::kOpacityTolerance, kActiveOpacity.edges + lookonscreen::kOpacityTolerance);
+        CHECK(glassOpacity() == 255);
+        for (int i = 0; i < 3; ++i) CHECK(face(i).first == face(i).second);
+        const uint32_t after = g.edgesComposed;
+        g.setActive(true);
+        CHECK(g.edgesComposed == after);
+        for (int i = 0; i < 5; ++i) {
+            g.setActive(false);
+            g.setActive(true);
+        }
+        CHECK(gdiObjects() == gdi);
     }
 }

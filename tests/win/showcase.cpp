@@ -1,9 +1,12 @@
-// Not a check: holds a framed window on the screen for a few seconds so that
-// scripts/screenshot can take a picture of it. Skipped in ordinary runs.
+// Not a check: holds framed windows on the screen for a few seconds so that
+// scripts/screenshot can take a picture of them. Skipped in ordinary runs.
 #include <doctest/doctest.h>
+
+#include <utility>
 
 #include "glass/FireGlass.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/StandInControl.h"
 #include "tests/win/support/WinTestSupport.h"
 
 using namespace wintest;
@@ -33,6 +36,48 @@ TEST_CASE("showcase" * doctest::skip())
             glass.paintEdge(0, true);
         }
         glass.refreshGlass(0);
+        pump(50);
+    }
+}
+
+// Two frames side by side, the left one active (its window in front), the
+// right one inactive. The hook cuts both windows' own captions away, as in
+// the running program: the inactive frame's glass lets more of what lies
+// behind it through.
+TEST_CASE("showcase active" * doctest::skip())
+{
+    HiddenOwner owner;
+    StandInControl control;
+    REQUIRE(control.ready());
+    control.setHook();
+    ChildProcess backdrop(L"\"" + programFolder() + L"tw_target.exe\" Backdrop");
+    ChildProcess first(L"\"" + programFolder() + L"tw_target.exe\" First");
+    ChildProcess second(L"\"" + programFolder() + L"tw_target.exe\" Second");
+    HWND back = nullptr, left = nullptr, right = nullptr;
+    waitFor([&] { return (back = findTopLevel("TarnwellTestTarget", backdrop.id())) != nullptr; }, 10000);
+    waitFor([&] { return (left = findTopLevel("TarnwellTestTarget", first.id())) != nullptr; }, 10000);
+    waitFor([&] { return (right = findTopLevel("TarnwellTestTarget", second.id())) != nullptr; }, 10000);
+    REQUIRE(left);
+    REQUIRE(right);
+    SetWindowPos(back, nullptr, 120, 40, 1040, 160, SWP_NOZORDER);
+    SetWindowPos(right, HWND_TOP, 680, 110, 540, 380, 0);
+    SetWindowPos(left, HWND_TOP, 60, 110, 540, 380, 0);
+    SetWindowTextW(left, L"Untitled - Notepad");
+    SetWindowTextW(right, L"notes.txt - Notepad");
+    SetForegroundWindow(left);
+    pump(200);
+    FireGlass active(&owner), inactive(&owner);
+    inactive.active = false;
+    for (auto [glass, hwnd] : {std::pair<FireGlass*, HWND>{&active, left}, {&inactive, right}}) {
+        glass->target = hwnd;
+        glass->showFrame();
+        GetWindowTextW(hwnd, glass->title, FireGlass::kTitleCapacity);
+        for (int e = 0; e < 4; ++e) glass->paintEdge(e, true);
+    }
+    renderMode = 2;
+    for (int i = 0; i < 160; ++i) {
+        active.refreshGlass(0);
+        inactive.refreshGlass(0);
         pump(50);
     }
 }

@@ -176,6 +176,8 @@ bool requestOnClip = false;
 bool moveOnClip = false;
 RECT moveTo{};
 const wchar_t* renameTo = nullptr;
+// Or, at the next clip request, come to the front and report its activation.
+bool activateOnClip = false;
 // Or carry out moves and resizes only when WM_APP + 31 is posted to it, as a
 // window of another thread does on Windows with an asynchronous request: the
 // request is posted, and messages sent after it are handled first. Each is
@@ -247,6 +249,11 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
         SetWindowTextW(h, renameTo);
         renameTo = nullptr;
         SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_SETTEXT);
+    }
+    if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && activateOnClip) {
+        activateOnClip = false;
+        SetForegroundWindow(h);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_NCACTIVATE);
     }
     if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && requestOnClip) {
         requestOnClip = false;
@@ -356,6 +363,7 @@ struct NestedTarget {
         nested::requestOnClip = false;
         nested::moveOnClip = false;
         nested::renameTo = nullptr;
+        nested::activateOnClip = false;
         nested::deferMoves = false;
         nested::onClip = nullptr;
         nested::onUnclip = nullptr;
@@ -574,6 +582,42 @@ TEST_CASE("reports that arrive while a removed frame gives its caption back are 
     CHECK_FALSE(manager.hasFrame(nested::window));
     REQUIRE(sameRect(windowRect(moved.hwnd), movedTo));
     checkFrameAround(manager.findFrame(moved.hwnd));
+}
+
+namespace {
+// Waits until the program has shown its window and waits for input: it takes
+// the front as it shows, and must have done so before a test moves the front.
+void settled(const Program& p)
+{
+    WaitForInputIdle(p.process.handle(), 10000);
+    REQUIRE(waitFor([&] { return IsWindowVisible(p.hwnd) != FALSE; }, 5000));
+}
+
+// Brings window to the front as a click or a program would, and waits until it is there.
+void bringToFront(HWND window)
+{
+    SetForegroundWindow(window);
+    REQUIRE(waitFor([&] { return GetForegroundWindow() == window; }, 5000));
+}
+}  // namespace
+
+TEST_CASE("an activation reported while another report is handled is followed after it")
+{
+    FramedNested framed;
+    Program other(L"notes.exe", L"other");
+    settled(other);
+    bringToFront(other.hwnd);
+    framed.manager.handleWindowEvent(other.hwnd, EVENT_ACTIVATE);
+    REQUIRE_FALSE(framed.glass->active);
+
+    // The window comes to the front while the frame waits on its clip request
+    // for a move: the report meets the busy manager.
+    SetWindowPos(nested::window, nullptr, 0, 0, 450, 320, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    nested::activateOnClip = true;
+    framed.manager.handleWindowEvent(nested::window, EVENT_POSCHANGED);
+    CHECK_FALSE(nested::activateOnClip);  // the report was made, nested
+    CHECK(GetForegroundWindow() == nested::window);
+    CHECK(framed.glass->active);
 }
 
 TEST_CASE("a resize step the window carries out later is cut and framed once, at the size it then has")
@@ -827,5 +871,72 @@ TEST_CASE("a shown report made before the window is visible only prunes; a later
     manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
     CHECK(manager.hasFrame(p.hwnd));
     CHECK(SendMessageA(p.hwnd, WM_APP + 9, 0, 0) == CLIP_CAPTION);
+    manager.destroyAllFrames();
+}
+
+TEST_CASE("a change of the front window recomposes the frame that lost it and the one that gained it, no other")
+{
+    Owner owner;
+    QuorvaneWM manager(&owner);
+    Program a(L"notepad.exe", L"first"), b(L"notepad.exe", L"second"), c(L"notepad.exe", L"third");
+    Program other(L"notes.exe", L"other");
+    for (const Program* p : {&a, &b, &c, &other}) settled(*p);
+    bringToFront(other.hwnd);
+    for (HWND w : {a.hwnd, b.hwnd, c.hwnd}) {
+        ShowWindow(w, SW_SHOWNOACTIVATE);
+        manager.handleWindowEvent(w, EVENT_SHOWN);
+        REQUIRE(manager.hasFrame(w));
+    }
+    FireGlass* frames[] = {manager.findFrame(a.hwnd), manager.findFrame(b.hwnd), manager.findFrame(c.hwnd)};
+    for (FireGlass* g : frames) CHECK_FALSE(g->active);
+
+    // Each row: the window brought to the front, the window that reports it
+    // and how, which frames then show active and how many edges of each were
+    // composed for it.
+    struct Row {
+        const char* name;
+        HWND front, reporter;
+        int32_t code;
+        bool active[3];
+        uint32_t composed[3];
+    };
+    const Row rows[] = {
+        {"the first, reporting its own activation", a.hwnd, a.hwnd, EVENT_ACTIVATE, {true, false, false}, {4, 0, 0}},
+        {"the second, reported by the first as it loses the front", b.hwnd, a.hwnd, EVENT_NCACTIVATE,
+         {false, true, false}, {4, 4, 0}},
+        {"the same again, reported by the second", b.hwnd, b.hwnd, EVENT_NCACTIVATE, {false, true, false}, {0, 0, 0}},
+        {"a program of another kind, reported by the second", other.hwnd, b.hwnd, EVENT_ACTIVATE,
+         {false, false, false}, {0, 4, 0}},
+        {"the third, reported by a window without a caption", c.hwnd, owner.Handle(), EVENT_NCACTIVATE,
+         {false, false, true}, {0, 0, 4}},
+    };
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        uint32_t before[3];
+        for (int i = 0; i < 3; ++i) before[i] = frames[i]->edgesComposed;
+        bringToFront(row.front);
+        manager.handleWindowEvent(row.reporter, row.code);
+        for (int i = 0; i < 3; ++i) {
+            CAPTURE(i);
+            CHECK(frames[i]->active == row.active[i]);
+            CHECK(frames[i]->edgesComposed - before[i] == row.composed[i]);
+        }
+    }
+
+    SUBCASE("a frame added for the window in front shows active from its first picture")
+    {
+        Program d(L"notepad.exe", L"fourth");
+        settled(d);
+        bringToFront(d.hwnd);
+        manager.handleWindowEvent(d.hwnd, EVENT_ACTIVATE);
+        manager.handleWindowEvent(d.hwnd, EVENT_SHOWN);
+        REQUIRE(manager.hasFrame(d.hwnd));
+        CHECK(manager.findFrame(d.hwnd)->active);
+        // The show's four edges and the decoration's four: none composed
+        // again for a change of look.
+        CHECK(manager.findFrame(d.hwnd)->edgesComposed == 8);
+        CHECK_FALSE(frames[2]->active);
+    }
     manager.destroyAllFrames();
 }

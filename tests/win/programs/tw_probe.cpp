@@ -21,6 +21,13 @@
 //                    edge shows part of (all of it when restored)      -> X Y W | gone
 //   workarea HWND    work area of the monitor the window is on         -> L T R B | gone
 //   maximize HWND    maximise a window                                 -> ok | gone
+//   look HWND        the look of HWND's frame on the screen: the opacity
+//                    its left edge shows with (-1: cannot tell), the
+//                    title panel's layered opacity (-1: no panel), and
+//                    how much redder than green and blue its close
+//                    button shows, and which look they make            -> EDGE GLASS RED active|inactive|unclear | gone
+//   open COMMAND     start a program (a name alone is looked for in the
+//                    probe's folder, then the system folder)          -> PID | failed
 //   menus            open popup menus                                  -> L T R B (per line)
 //   foreground       the foreground window                             -> HWND CLASS PID | none
 //   process PID      whether a process still runs                      -> running | ended
@@ -40,11 +47,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "glass/FrameGeometry.h"
 #include "glass/TargetShape.h"
 #include "tests/win/programs/ProbeWindows.h"
+#include "tests/win/support/LookOnScreen.h"
 #include "ui/Handles.h"
 
 using namespace probe;
@@ -88,6 +97,44 @@ int edges(HWND target)
         }
         std::printf("%d %ld %ld %ld %ld %d\n", e, want.left, want.top, want.right, want.bottom, found ? 1 : 0);
     }
+    return 0;
+}
+
+// The visible frame window standing exactly at p, or null.
+HWND frameWindowAt(const tarnwell::Placement& p)
+{
+    const RECT want{p.x, p.y, p.x + std::max(p.width, 0), p.y + std::max(p.height, 0)};
+    for (HWND w : frameWindows()) {
+        RECT have;
+        if (IsWindowVisible(w) && GetWindowRect(w, &have) && EqualRect(&have, &want)) return w;
+    }
+    return nullptr;
+}
+
+int look(HWND target)
+{
+    RECT r;
+    if (!GetWindowRect(target, &r)) {
+        std::printf("gone\n");
+        return 0;
+    }
+    using namespace tarnwell;
+    const int32_t captionHeight = captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    const IntRect w{r.left, r.top, r.right, r.bottom};
+    auto rectOf = [](const Placement& p) { return RECT{p.x, p.y, p.x + p.width, p.y + p.height}; };
+    const Placement left = edgePlacement(EdgeLeft, w, captionHeight, kSkinSlices);
+    const Placement top = edgePlacement(EdgeTop, w, captionHeight, kSkinSlices);
+    int edge = -1;
+    lookonscreen::Skin skin;
+    if (frameWindowAt(left) && lookonscreen::readSkin("LIB\\Left.tmg", skin))
+        edge = lookonscreen::leftEdgeOpacity(rectOf(left), skin);
+    int glass = -1;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (HWND panel = frameWindowAt(titlePanelPlacement(w, captionHeight, kSkinSlices)))
+        if (GetLayeredWindowAttributes(panel, nullptr, &alpha, &flags) && (flags & LWA_ALPHA)) glass = alpha;
+    const int red = lookonscreen::closeButtonRedness(rectOf(top));
+    std::printf("%d %d %d %s\n", edge, glass, red, lookonscreen::lookName(edge, glass, red));
     return 0;
 }
 
@@ -177,6 +224,22 @@ int run(int argc, char** argv)
         const bool ok = IsWindow(w);
         if (ok) ShowWindow(w, SW_MAXIMIZE);
         std::printf(ok ? "ok\n" : "gone\n");
+        return 0;
+    }
+    if (!std::strcmp(q, "look")) return look(handleArg(arg(2)));
+    if (!std::strcmp(q, "open")) {
+        std::string command;
+        for (int i = 2; i < argc; ++i) command += std::string(i > 2 ? " " : "") + argv[i];
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION info{};
+        if (command.empty() || !CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info)) {
+            std::printf("failed\n");
+            return 0;
+        }
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+        std::printf("%lu\n", info.dwProcessId);
         return 0;
     }
     if (!std::strcmp(q, "menus")) {
