@@ -58,7 +58,8 @@ public:
     // opacity, and the four edges composed anew. Nothing when the look is
     // already that one.
     void setActive(bool nowActive);
-    // One of the frame's own windows (its window menu's owner is one).
+    // One of the frame's own windows (its window menu's owner is one; their
+    // reports say nothing about what lies behind the glass).
     bool ownsWindow(HWND window) const;
     // Every frame window stands where the target's rectangle, as it is now,
     // puts it.
@@ -66,8 +67,6 @@ public:
     // The frame's windows lie directly below the target, the title panel
     // directly below the top edge.
     bool frameStacked() const;
-    // The window is one of this frame's own windows.
-    bool ownsWindow(HWND window) const;
     void drawCaptionButtons(vcl::TBitmap& surface);
     void refreshGlass(int index);
     void drawGlowTitle(vcl::TBitmap& bitmap, int x, int y, int width, int height);

@@ -27,14 +27,6 @@ uint32_t tickCount()
 
 uint32_t (*glassClock)() = tickCount;
 
-bool FireGlass::ownsWindow(HWND window) const
-{
-    MyAeroPanel* const panels[] = {edgePanel[0], edgePanel[1], edgePanel[2], edgePanel[3], titlePanel, buttonPanel};
-    for (MyAeroPanel* p : panels)
-        if (p && p->HandleAllocated() && p->Handle() == window) return true;
-    return false;
-}
-
 void FireGlass::refreshGlass(int index)
 {
     if (refreshBusy) return;
