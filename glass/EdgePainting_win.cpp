@@ -18,8 +18,8 @@ using namespace tarnwell;
 
 namespace {
 
-// The constant opacity is the frame's look (glass/FrameLook.h), laid over
-// each pixel's own.
+// Where an edge is shown, its constant opacity is that of the frame's look
+// (glass/FrameLook.h), laid over each pixel's own.
 const BLENDFUNCTION kBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
 void addExStyle(HWND hwnd, LONG bits)

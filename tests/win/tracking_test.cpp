@@ -909,6 +909,9 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
          {false, false, false}, {0, 4, 0}},
         {"the third, reported by a window without a caption", c.hwnd, owner.Handle(), EVENT_NCACTIVATE,
          {false, false, true}, {0, 0, 4}},
+        // As while the frame's window menu is open: the third stays active.
+        {"the top edge of the third's frame", frames[2]->edgePanel[EdgeTop]->Handle(),
+         frames[2]->edgePanel[EdgeTop]->Handle(), EVENT_ACTIVATE, {false, false, true}, {0, 0, 0}},
     };
     for (const Row& row : rows) {
         const std::string name = row.name;
