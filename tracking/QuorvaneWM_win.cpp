@@ -22,9 +22,14 @@ void readTitle(FireGlass* glass)
     wchar_t now[FireGlass::kTitleCapacity];
     now[0] = L'\0';
     GetWindowTextW(glass->target, now, FireGlass::kTitleCapacity);
+    // Compared and copied by hand: the runtime's wcscmp and wcscpy are not
+    // among the imports known to Windows XP.
+    int i = 0;
+    while (now[i] && now[i] == glass->title[i]) ++i;
+    if (now[i] == glass->title[i]) return;
     // The glass carries the caption: a new one is a new picture.
-    if (std::wcscmp(now, glass->title) == 0) return;
-    std::wcscpy(glass->title, now);
+    for (i = 0; now[i]; ++i) glass->title[i] = now[i];
+    glass->title[i] = L'\0';
     glass->glassWatch.markStale();
 }
 
