@@ -12,6 +12,7 @@
 #include "glass/TargetCalls.h"
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
+#include "ui/Exception.h"
 
 using namespace vcl;
 using namespace tarnwell;
@@ -224,12 +225,27 @@ void FireGlass::paintEdge(int edge, bool full)
     GdiFlush();
 
     if (edge == EdgeTop) {
+        followPlacementFace();
         drawCaptionButtons(*compose);
         drawCaption(*compose);
         drawIcon(*compose);
     }
     showLayered(window, p, *compose, shownFrom, frameOpacity(active).edges);
     ++edgesComposed;
+}
+
+// The maximise button shows the face of the window's placement however the
+// window got there: its own button, a double-click, the window menu, the
+// keyboard or another program. A face that cannot be read stays as it is; the
+// button's own read, when it is pressed, reports the file.
+void FireGlass::followPlacementFace()
+{
+    if (layout_.maximised == restoreFace_) return;
+    restoreFace_ = layout_.maximised;
+    try {
+        buttons[ButtonMaximise].image->LoadFromFile(restoreFace_ ? L"LIB\\Restore.tmg" : L"LIB\\Max.tmg");
+    } catch (const vcl::Exception&) {
+    }
 }
 
 void FireGlass::drawCaptionButtons(TBitmap& surface)

@@ -139,6 +139,9 @@ private:
     // comes from, measured once.
     int32_t captionLift_ = 0;
     int32_t captionTextRows_ = 0;
+    // The maximise button shows the restore face (Restore.tmg read into it).
+    bool restoreFace_ = false;
+    void followPlacementFace();
     vcl::UniqueMenu ownMenu_;  // the menu the frame built for itself, when the target's could not be had
     // The newest drag move the throttle dropped since the last handled one:
     // the drag still owes the target this step. The pointer's place in screen

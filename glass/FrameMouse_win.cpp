@@ -343,11 +343,15 @@ void FireGlass::buttonAction(int index)
         const bool maximised = placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(target);
         // A target that does not answer keeps its state, and the button its face.
         if (maximised) {
-            if (glass::showTarget(target, SW_RESTORE))
+            if (glass::showTarget(target, SW_RESTORE)) {
+                restoreFace_ = false;
                 buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
+            }
         } else {
-            if (glass::showTarget(target, SW_SHOWMAXIMIZED))
+            if (glass::showTarget(target, SW_SHOWMAXIMIZED)) {
+                restoreFace_ = true;
                 buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
+            }
         }
         break;
     }

@@ -560,6 +560,30 @@ TEST_CASE("a command chosen in the window menu of an inactive window reaches it 
     }
 }
 
+TEST_CASE("the maximise button shows the face of the window's placement, however it got there")
+{
+    Framed f;
+    auto showsFace = [&](const wchar_t* file) {
+        vcl::TBitmap face;
+        face.LoadFromFile(file);
+        vcl::TBitmap& shown = *f.glass->buttons[ButtonMaximise].image;
+        if (shown.Width() != face.Width() || shown.Height() != face.Height()) return false;
+        for (int y = 0; y < face.Height(); ++y)
+            if (!std::equal(face.ScanLine(y), face.ScanLine(y) + face.Width(), shown.ScanLine(y))) return false;
+        return true;
+    };
+    REQUIRE(showsFace(L"LIB\\Max.tmg"));
+    // Maximised and restored by another program, as the window menu or the
+    // keyboard would: the next composition of the top edge follows.
+    for (auto [command, file] : {std::pair{SW_MAXIMIZE, L"LIB\\Restore.tmg"}, std::pair{SW_RESTORE, L"LIB\\Max.tmg"}}) {
+        CAPTURE(command);
+        ShowWindow(f.target.hwnd, command);
+        pump(100);
+        f.glass->paintEdge(EdgeTop, true);
+        CHECK(showsFace(file));
+    }
+}
+
 TEST_CASE("the icon is asked for until one is found, and not again of a window that let a request time out")
 {
     const vcl::UniqueKernelHandle thread(CreateThread(nullptr, 0, icons::run, nullptr, 0, nullptr));

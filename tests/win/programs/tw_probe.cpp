@@ -119,11 +119,11 @@ int look(HWND target)
         return 0;
     }
     using namespace tarnwell;
-    const int32_t captionHeight = captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
-    const IntRect w{r.left, r.top, r.right, r.bottom};
+    // Where the program lays the frame out: from the lines measured on the window.
+    const FrameLayout layout = frameLayout(measureTarget(target, r), kSkinSlices);
     auto rectOf = [](const Placement& p) { return RECT{p.x, p.y, p.x + p.width, p.y + p.height}; };
-    const Placement left = edgePlacement(EdgeLeft, w, captionHeight, kSkinSlices);
-    const Placement top = edgePlacement(EdgeTop, w, captionHeight, kSkinSlices);
+    const Placement left = layout.edges[EdgeLeft];
+    const Placement top = layout.edges[EdgeTop];
     int edge = -1;
     lookonscreen::Skin skin;
     if (frameWindowAt(left) && lookonscreen::readSkin("LIB\\Left.tmg", skin))
@@ -131,7 +131,7 @@ int look(HWND target)
     int glass = -1;
     BYTE alpha = 0;
     DWORD flags = 0;
-    if (HWND panel = frameWindowAt(titlePanelPlacement(w, captionHeight, kSkinSlices)))
+    if (HWND panel = frameWindowAt(layout.title))
         if (GetLayeredWindowAttributes(panel, nullptr, &alpha, &flags) && (flags & LWA_ALPHA)) glass = alpha;
     const int red = lookonscreen::closeButtonRedness(rectOf(top));
     std::printf("%d %d %d %s\n", edge, glass, red, lookonscreen::lookName(edge, glass, red));
