@@ -192,14 +192,15 @@ struct Program : wintest::RealProgram {
         return nullptr;
     }
 
-    // Empty when the four edges stand around target and its caption is cut
-    // away; otherwise what is missing.
+    // Empty when the edges stand around target (a maximised one has only its
+    // top edge) and its caption is cut away; otherwise what is missing.
     std::string whyNotFramed(HWND target) const
     {
         if (!IsWindow(target)) return "the window is gone";
         static const char* const names[4] = {"top", "left", "bottom", "right"};
+        const tarnwell::FrameLayout layout = wintest::expectedLayout(target);
         for (int e = 0; e < 4; ++e)
-            if (!edgeWindow(target, e)) return std::string("no ") + names[e] + " edge in place";
+            if (layout.edgeShown[e] && !edgeWindow(target, e)) return std::string("no ") + names[e] + " edge in place";
         if (!wintest::captionCut(target)) return "its region does not cut the caption away";
         return "";
     }

@@ -308,7 +308,15 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
         {"the caption", [](FireGlass& g, PatternWindow&, int, int) { std::wcscpy(g.title, L"Untitled - Notepae"); }},
         {"the size",
          [](FireGlass& g, PatternWindow&, int, int) {
-             g.windowRect.right += 6;  // as a resize leaves it; the panel is placed anew by the refresh
+             // The window made wider, and the frame laid out anew for it, as
+             // its position report has it done.
+             RECT r;
+             GetWindowRect(g.target, &r);
+             SetWindowPos(g.target, nullptr, 0, 0, r.right - r.left + 6, r.bottom - r.top,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             pump(100);
+             g.paintEdge(tarnwell::EdgeTop, false);
+             ShowWindow(g.edgePanel[tarnwell::EdgeTop]->Handle(), SW_HIDE);  // out of the copy, as above
          }},
         {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = 1; }},
     };
