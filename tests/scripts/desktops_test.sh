@@ -34,10 +34,10 @@ restart_server() {
     "$REG_WINE" cmd /c exit </dev/null >/dev/null 2>&1
 }
 
-reg_values() {  # reg_values add|delete SPEC...
-    local action=$1 spec key value type data; shift
-    for spec in "$@"; do
-        IFS='|' read -r key value type data <<<"$spec"
+reg_values() {  # reg_values add|delete KEY|VALUE|TYPE|DATA...
+    local action=$1 entry key value type data; shift
+    for entry in "$@"; do
+        IFS='|' read -r key value type data <<<"$entry"
         if [ "$action" = add ]; then
             "$REG_WINE" reg add "$key" /v "$value" /t "$type" /d "$data" /f >/dev/null 2>&1 || return 1
         else
@@ -47,13 +47,13 @@ reg_values() {  # reg_values add|delete SPEC...
     return 0
 }
 
-ALL_SPECS=()
+ALL_ENTRIES=()
 for d in "${DESKTOPS[@]}"; do
     IFS=';' read -r -a parts <<<"${d#*|}"
-    ALL_SPECS+=("${parts[@]}")
+    ALL_ENTRIES+=("${parts[@]}")
 done
 back_to_default() {
-    reg_values delete "${ALL_SPECS[@]}"
+    reg_values delete "${ALL_ENTRIES[@]}"
     restart_server
 }
 trap back_to_default EXIT
@@ -62,9 +62,9 @@ trap 'exit 1' INT TERM HUP
 status=0
 for d in "${DESKTOPS[@]}"; do
     name=${d%%|*}
-    IFS=';' read -r -a specs <<<"${d#*|}"
+    IFS=';' read -r -a entries <<<"${d#*|}"
     echo "== desktop $name"
-    if ! reg_values add "${specs[@]}"; then
+    if ! reg_values add "${entries[@]}"; then
         echo "FAIL $name: the registry values could not be set"
         status=1
         continue
@@ -76,6 +76,6 @@ for d in "${DESKTOPS[@]}"; do
         echo "FAIL $name"
         status=1
     fi
-    reg_values delete "${specs[@]}"
+    reg_values delete "${entries[@]}"
 done
 exit $status
