@@ -87,17 +87,21 @@ TEST_CASE("a framed Notepad that is killed loses its frame at the next event; ot
     running.notepad = nullptr;
 
     // Moving the other Notepad is the next event: it prunes the dead frame
-    // and re-lays out the living one around its new place. Events that meet
-    // a busy manager are dropped, so the move is repeated until one is taken.
-    int step = 0;
-    CHECK(waitFor(
-        [&] {
-            step ^= 1;
-            SetWindowPos(other.hwnd, nullptr, 660 + step * 20, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return program.visibleFrameWindows() == 5 && program.whyNotFramed(other.hwnd).empty() &&
-                   program.caption() == "Vellumar : Windows 1";
-        },
-        10000));
+    // and re-lays out the living one around its new place. Each move is given
+    // time to be followed before the next one: moving again at every look
+    // would keep the frame one move behind on a loaded machine.
+    bool followed = false;
+    for (int attempt = 0; attempt < 5 && !followed; ++attempt) {
+        SetWindowPos(other.hwnd, nullptr, 660 + (attempt % 2 + 1) * 20, 140, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        followed = waitFor(
+            [&] {
+                return program.visibleFrameWindows() == 5 && program.whyNotFramed(other.hwnd).empty() &&
+                       program.caption() == "Vellumar : Windows 1";
+            },
+            2000);
+    }
+    CHECK(followed);
     CHECK(program.frameWindows().size() == 6);
     CHECK(program.whyNotFramed(other.hwnd) == "");
     CHECK(program.running());
