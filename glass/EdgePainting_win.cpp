@@ -2,8 +2,6 @@
 // the caption buttons with the glow of a hot one.
 #include "glass/FireGlass.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -109,7 +107,7 @@ bool FireGlass::framePlaced() const
     RECT r;
     if (!GetWindowRect(target, &r)) return true;  // nothing left to follow
     const FrameLayout now = frameLayout(measureTarget(target, r), skinSlices);
-    auto at = [](MyAeroPanel* panel, const Placement& p) {
+    auto at = [](const std::unique_ptr<MyAeroPanel>& panel, const Placement& p) {
         return panel->HandleAllocated() && standsAt(panel->Handle(), p);
     };
     for (int e = 0; e < 4; ++e) {
@@ -122,11 +120,12 @@ bool FireGlass::framePlaced() const
 
 bool FireGlass::frameStacked() const
 {
-    MyAeroPanel* panels[] = {edgePanel[0], edgePanel[1], edgePanel[2], edgePanel[3], titlePanel};
+    // The four edges and the title panel; the glow stands apart, topmost.
+    const auto frame = panels();
     HWND own[5];
     for (int i = 0; i < 5; ++i) {
-        if (!panels[i]->HandleAllocated()) return false;
-        own[i] = panels[i]->Handle();
+        if (!frame[i]->HandleAllocated()) return false;
+        own[i] = frame[i]->Handle();
     }
     // Each painted edge is put directly below the target, so their order among
     // themselves depends on which was painted last: only the run they form counts.
@@ -166,23 +165,13 @@ void FireGlass::setActive(bool nowActive)
     for (int e = 0; e < 4; ++e) paintEdge(e, true);
 }
 
-bool FireGlass::ownsWindow(HWND window) const
+bool FireGlass::followTarget(int edge)
 {
-    MyAeroPanel* const panels[] = {edgePanel[0], edgePanel[1], edgePanel[2],
-                                   edgePanel[3], titlePanel,   buttonPanel};
-    for (MyAeroPanel* p : panels)
-        if (p && p->HandleAllocated() && p->Handle() == window) return true;
-    return false;
-}
-
-void FireGlass::paintEdge(int edge, bool full)
-{
-    if (!IsWindow(target)) return;
+    if (!IsWindow(target)) return false;
     const RECT remembered = windowRect;
     GetWindowRect(target, &windowRect);
     if (std::memcmp(&remembered, &windowRect, sizeof(RECT)) != 0) glass::sendClip(target, CLIP_CAPTION);
 
-    skin[edge]->SetPixelFormat(pf32bit);
     HWND window = edgePanel[edge]->Handle();
     addExStyle(window, WS_EX_LAYERED);
 
@@ -192,7 +181,7 @@ void FireGlass::paintEdge(int edge, bool full)
         if (IsWindowVisible(window))
             SetWindowPos(window, nullptr, 0, 0, 0, 0,
                          SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-        return;
+        return false;
     }
     const Placement p = layout_.edges[edge];
     // A window shorter than its caption gives side edges of no length: they
@@ -201,8 +190,16 @@ void FireGlass::paintEdge(int edge, bool full)
     SetWindowPos(window, target, p.x, p.y, std::max(p.width, 0), std::max(p.height, 0),
                  SWP_NOACTIVATE | (IsWindowVisible(window) ? 0 : SWP_SHOWWINDOW));
     if (edge == EdgeTop) placeTitlePanel();
-    if (!full) return;
+    return true;
+}
 
+void FireGlass::paintEdge(int edge, bool full)
+{
+    if (!followTarget(edge) || !full) return;
+
+    HWND window = edgePanel[edge]->Handle();
+    skin[edge]->SetPixelFormat(pf32bit);
+    const Placement p = layout_.edges[edge];
     // The top edge of a maximised window shows part of a larger picture.
     const Placement picture = edge == EdgeTop ? layout_.topPicture : p;
     const Origin shownFrom = edge == EdgeTop ? layout_.topSource : Origin{0, 0};
@@ -304,54 +301,8 @@ void FireGlass::drawCaption(TBitmap& surface)
 
 void FireGlass::drawIcon(TBitmap& surface)
 {
-    HICON icon = nullptr;
-    auto usable = [](HICON h) {
-        ICONINFO info{};
-        if (!h || !GetIconInfo(h, &info)) return false;
-        // The icon's bitmaps come back as copies of the caller's own.
-        const UniqueBitmap color(info.hbmColor), mask(info.hbmMask);
-        return true;
-    };
-    // The first icon that exists, each asked for only when those before it
-    // are missing. What the window said cannot always be read: it may not
-    // answer in time (and is then not asked again, as every composition would
-    // wait for it), or give a handle that is unusable from this process.
-    bool unreadable = iconQueryLate_;
-    for (WPARAM kind : {WPARAM(ICON_SMALL), WPARAM(ICON_BIG)}) {
-        if (icon || iconQueryLate_) break;
-        bool answered = false;
-        const HICON h = glass::targetIcon(target, kind, &answered);
-        if (!answered) {
-            iconQueryLate_ = unreadable = true;
-        } else if (usable(h)) {
-            icon = h;
-        } else if (h) {
-            unreadable = true;
-        }
-    }
-    for (int index : {GCLP_HICONSM, GCLP_HICON}) {
-        if (icon) break;
-        SetLastError(ERROR_SUCCESS);
-        const HICON h = reinterpret_cast<HICON>(GetClassLongPtrW(target, index));
-        if (usable(h)) icon = h;
-        // A class of another process that cannot be read from here (Wine
-        // refuses it) says nothing about whether the window has an icon.
-        else if (h || GetLastError() != ERROR_SUCCESS) unreadable = true;
-    }
-    if (!icon && unreadable) {
-        // Only then the program file of the target's process stands in: it
-        // carries the icons the window may have. A window that has none shows
-        // the system's default below.
-        if (!fileIconTried_) {
-            fileIconTried_ = true;
-            wchar_t path[MAX_PATH];
-            HICON small = nullptr;
-            if (glass::windowProgramPath(target, nullptr, path, MAX_PATH) &&
-                ExtractIconExW(path, 0, nullptr, &small, 1) > 0)
-                fileIcon_.reset(small);
-        }
-        icon = fileIcon_.get();
-    }
+    HICON icon = glass::windowIcon(target, iconHunt_);
+    // A window that has none shows the system's default.
     if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
 
     // Drawn once on black and once on white: the difference is its opacity.

@@ -1,18 +1,29 @@
 // The glass frame of one decorated window: its five frame windows, the skin
 // and the bitmaps they show, the caption buttons, the drag state and a copy of
 // the window's caption.
+//
+// Its work is spread over files by job, and each block of state below names
+// the file that writes it:
+//   FireGlass_win.cpp      building, destroying, showing and hiding the frame
+//   EdgePainting_win.cpp   following the target, placing and composing the edges
+//   TitleGlass_win.cpp     the caption copy and the title glass
+//   FrameMouse_win.cpp     mouse input on the edges: the drag and the buttons' states
+//   FrameCommands_win.cpp  what a button or the window menu asks of the target
 #pragma once
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+#include "glass/CaptionButtons.h"
 #include "glass/FrameGeometry.h"
 #include "glass/GlassMemo.h"
 #include "glass/GlassWatch.h"
 #include "glass/MyAeroPanel.h"
 #include "glass/RenderMode.h"
+#include "glass/TargetCalls.h"
 #include "ui/Graphics.h"
 
 namespace tarnwell {
@@ -23,19 +34,14 @@ class FireGlass {
 public:
     class MyButton {
     public:
-        MyButton();
-        ~MyButton();
-        MyButton(const MyButton&) = delete;
-        MyButton& operator=(const MyButton&) = delete;
-
-        vcl::TBitmap* image;  // sprite strip: normal, hot, pressed side by side
+        std::unique_ptr<vcl::TBitmap> image = std::make_unique<vcl::TBitmap>();  // sprite strip: normal, hot, pressed side by side
         int32_t offsetX = 0;
         int32_t offsetY = 0;
         int32_t width = 0;
         int32_t height = 0;
         int32_t left = 0;     // width of the top edge composition
         int32_t top = 0;
-        int32_t state;        // 0 normal, 1 hot, 2 pressed
+        tarnwell::ButtonState state = tarnwell::ButtonNormal;
 
         // The fixed part of the record, as the geometry takes it.
         tarnwell::ButtonShape shape() const { return {offsetX, offsetY, width, height}; }
@@ -43,16 +49,20 @@ public:
 
     // Builds the frame's panels as components of owner (the control window).
     // Raises the bitmap reader's error when a button sprite cannot be read;
-    // whatever was built by then is released.
+    // whatever was built by then goes with its members, and no request reaches
+    // a target (none is set yet).
     explicit FireGlass(vcl::TWinControl* owner);
     // Gives the target its caption back before any frame window goes, and
-    // asks it to repaint once they all have.
+    // asks it to repaint once they all have. A frame goes before its owner:
+    // the owner frees the panels it still holds as components.
     ~FireGlass();
     FireGlass(const FireGlass&) = delete;
     FireGlass& operator=(const FireGlass&) = delete;
 
     void loadSkin();
     void showFrame();
+    // Takes every frame window off the screen; the frame stays as it is otherwise.
+    void hide();
     void paintEdge(int edge, bool full);
     // Shows the frame in its active or its inactive look: the title glass's
     // opacity, and the four edges composed anew. Nothing when the look is
@@ -67,6 +77,9 @@ public:
     // The frame's windows lie directly below the target, the title panel
     // directly below the top edge.
     bool frameStacked() const;
+    // Copies the target's caption into title when it changed, and marks the
+    // glass, which carries it, for a new look.
+    void readTitle();
     void drawCaptionButtons(vcl::TBitmap& surface);
     void refreshGlass(int index);
     void drawGlowTitle(vcl::TBitmap& bitmap, int x, int y, int width, int height);
@@ -78,59 +91,98 @@ public:
     // The pointer has rested on a held drag since a move the throttle dropped.
     void edgeRestTimer(vcl::TObject* sender, UINT_PTR timer);
 
-    int32_t captureLevel = 0;
+    // Capacity, in UTF-16 code units, of every copy of the caption into title.
+    static constexpr int kTitleCapacity = 257;
+
+    // --- Given by the frame manager (tracking/QuorvaneWM_win.cpp) once the
+    // frame is built: the window it decorates, that window's own window menu,
+    // and the look to show first.
     HWND target = nullptr;
+    HMENU systemMenu = nullptr;  // replaced by a menu of the frame's own when null (FrameCommands_win.cpp)
+    // The look the frame shows (glass/FrameLook.h): the active one unless its
+    // creator, who follows the foreground window, says otherwise (setActive).
+    bool active = true;
+
+    // --- Built with the frame (FireGlass_win.cpp), the skin read by loadSkin:
+    // the frame windows and the pictures they are made of. Owned here; the
+    // panels are components of owner too, and leave its list when they go.
     vcl::TWinControl* owner;
-    vcl::TBitmap* skin[4] = {};
-    vcl::TBitmap* capture[4] = {};
-    vcl::TBitmap* overlay[3] = {};
-    MyAeroPanel* edgePanel[4] = {};
-    MyAeroPanel* titlePanel = nullptr;
-    MyAeroPanel* buttonPanel = nullptr;
-    vcl::TBitmap* compose = nullptr;
-    RECT windowRect{0, 0, 0, 0};
-    HMENU systemMenu = nullptr;
-    int32_t captionHeight = 0;
+    std::unique_ptr<MyAeroPanel> edgePanel[4];
+    std::unique_ptr<MyAeroPanel> titlePanel;
+    std::unique_ptr<MyAeroPanel> buttonPanel;  // the glow of a hot caption button
+    std::unique_ptr<vcl::TBitmap> skin[4];
+    std::unique_ptr<vcl::TBitmap> overlay[3];  // the buttons' glows
+    std::unique_ptr<vcl::TBitmap> capture[4];  // the title glass (TitleGlass_win.cpp draws it)
+    std::unique_ptr<vcl::TBitmap> compose;     // an edge's picture (EdgePainting_win.cpp draws it)
     tarnwell::IntRect skinSlices[4][3] = {};
+    // Sprites and shapes read with the frame; the maximise sprite follows the
+    // window's placement (EdgePainting_win.cpp, FrameCommands_win.cpp). The
+    // edge painting writes each button's base, the mouse handling its state.
     MyButton buttons[3];
+
+    // --- The edge painting (EdgePainting_win.cpp): the target's rectangle as
+    // last followed, the caption height laid out for it, and a count.
+    RECT windowRect{0, 0, 0, 0};
+    int32_t captionHeight = 0;
+    uint32_t edgesComposed = 0;  // compositions of an edge picture
+
+    // --- The mouse handling (FrameMouse_win.cpp): a drag under way, and where
+    // in its edge window the pointer took hold.
     int32_t grabX = 0;
     int32_t grabY = 0;
     bool dragging = false;
-    wchar_t title[257] = {};
-    // The look the frame shows (glass/FrameLook.h): the active one unless its
-    // creator, who follows the foreground window, says otherwise.
-    bool active = true;
-    uint32_t edgesComposed = 0;  // compositions of an edge picture
+
+    // --- The caption and the title glass (TitleGlass_win.cpp).
+    wchar_t title[kTitleCapacity] = {};  // the target's caption, as readTitle last found it
+    // 2 once a refresh has copied the screen, 0 again when a drag moves or
+    // sizes the top (FrameMouse_win.cpp): the glow title blurs twice in the
+    // slow mode only at 2.
+    int32_t captureLevel = 0;
     // Per capture bitmap, the last refresh's screen copy, caption, mode and
     // glass: a refresh that copies the same finds its glass already made.
     tarnwell::GlassMemo lastPass[4];
     uint32_t glassMade = 0;  // refreshes that made the glass
     uint32_t glassKept = 0;  // refreshes that found it already made
     // Whether the next refresh pass must look at the screen behind the title
-    // area; the pass leaves the glass as it is otherwise.
+    // area; the pass leaves the glass as it is otherwise. The manager marks it
+    // for the screen's changes it hears of.
     tarnwell::GlassWatch glassWatch;
     uint32_t screenCopies = 0;    // looks at the screen behind the title area
     RECT lookedAt{0, 0, 0, 0};    // the title panel's rectangle at the last look
 
-    // Capacity, in UTF-16 code units, of every copy of the caption into title.
-    static constexpr int kTitleCapacity = 257;
-
 private:
-    void release();
+    // The six frame windows in this order: the four edges by index, the title
+    // panel, the glow.
+    std::array<MyAeroPanel*, 6> panels() const;
+
+    // --- Edge painting (EdgePainting_win.cpp).
+    // Follows the target with the frame window of one edge: reads the target's
+    // rectangle into windowRect, cuts its caption again when that differs from
+    // the one last followed, measures the target there and places the edge
+    // window (hidden where the layout has no such edge), with the top edge the
+    // title panel directly below it. False when the edge is left with nothing
+    // to compose: the target is gone, or the layout has no such edge.
+    //
+    // The frame follows the rectangle the target has, never one asked of it:
+    // a request to move or size the target is asynchronous (the target may
+    // not answer, and the program must not wait on it; glass::placeTarget),
+    // and where the target stands once the request returns differs. Under
+    // Wine the request has been carried out, and the target's position
+    // report, handled inside the request's closing wait, has already followed
+    // it with the frame. On Windows the request is still queued: the target
+    // has its old rectangle, around which the frame already stands, and its
+    // report follows it once it has moved. Either way a drag step that placed,
+    // cut or composed after its request would work for the old size, or do the
+    // report's work a second time; so a drag step follows the target only when
+    // the frame is out of place (!framePlaced(): its report was lost).
+    bool followTarget(int edge);
     void placeTitlePanel();
     void drawCaption(vcl::TBitmap& surface);
     void drawIcon(vcl::TBitmap& surface);
-    void resizeFrom(int edge, int X, int Y);
-    void moveTarget(int X, int Y);
-    void dragStep(int edge, int X, int Y);
-    bool frameBehindTarget();
-    void holdBackStep(int edge, int X, int Y);
-    void forgetHeldBackStep();
-    void showWindowMenu(int X, int Y);
-    void buttonAction(int index);
     // Measures the target (line, border, maximised, monitor) at windowRect and
     // lays the frame out from it.
     void measure();
+    void followPlacementFace();
     // The target as last measured, and every frame window's place for it.
     tarnwell::TargetShape shape_{};
     tarnwell::FrameLayout layout_{};
@@ -139,19 +191,34 @@ private:
     // comes from, measured once.
     int32_t captionLift_ = 0;
     int32_t captionTextRows_ = 0;
-    // The maximise button shows the restore face (Restore.tmg read into it).
+    // The maximise button shows the restore face (Restore.tmg read into it);
+    // also set by the maximise button's action (FrameCommands_win.cpp).
     bool restoreFace_ = false;
-    void followPlacementFace();
-    vcl::UniqueMenu ownMenu_;  // the menu the frame built for itself, when the target's could not be had
+    // What the search for the target's icon has learnt of it (glass/TargetCalls.h).
+    glass::IconHunt iconHunt_;
+
+    // --- Mouse handling (FrameMouse_win.cpp).
+    void resizeFrom(int edge, int X, int Y);
+    void moveTarget(int X, int Y);
+    void dragStep(int edge, int X, int Y);
+    void holdBackStep(int edge, int X, int Y);
+    void forgetHeldBackStep();
     // The newest drag move the throttle dropped since the last handled one:
-    // the drag still owes the target this step. The pointer's place in screen
-    // coordinates.
-    bool stepHeldBack_ = false;
-    int heldBackEdge_ = -1;
-    POINT heldBack_{0, 0};
-    vcl::UniqueIcon fileIcon_;   // the target's program-file icon, when its own cannot be read
-    bool fileIconTried_ = false;
-    bool iconQueryLate_ = false;  // the target let a request for its icon time out: not asked again
+    // the drag still owes the target this step.
+    struct HeldBackStep {
+        bool held = false;
+        int edge = -1;
+        POINT at{0, 0};  // the pointer's place in screen coordinates
+    } heldBack_;
+
+    // --- Commands to the target (FrameCommands_win.cpp).
+    void showWindowMenu(int X, int Y);
+    void buttonAction(int index);
+    // The menu the frame built for itself, when the target's could not be
+    // had; the target's own window menu stays with the target.
+    vcl::UniqueMenu ownMenu_;
+
+    // --- Title glass (TitleGlass_win.cpp).
     RECT glassShownAt_{0, 0, 0, 0};  // the title panel's rectangle when the glass was last painted
 };
 
@@ -164,6 +231,7 @@ extern uint32_t* blurRows[2048];
 // the screen. A pointer, so that a test can run the passes on a clock of its own.
 extern uint32_t (*glassClock)();
 // The mouse handling (FrameMouse_win.cpp): the last drag move let through,
-// and the caption buttons' states last painted.
+// and the caption buttons' states last painted (as the state table in
+// glass/CaptionButtons.h takes them).
 extern uint32_t lastMoveTick;
 extern int32_t lastButtonStates[3];

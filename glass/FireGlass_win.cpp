@@ -1,4 +1,4 @@
-// Construction, destruction and skin reading of a frame.
+// Construction, destruction and skin reading of a frame, and its windows as a whole.
 #include "glass/FireGlass.h"
 
 #include "glass/TargetCalls.h"
@@ -23,115 +23,98 @@ void removeChildStyle(HWND hwnd)
 
 }  // namespace
 
-FireGlass::MyButton::MyButton() : image(new TBitmap), state(0) {}
-
-FireGlass::MyButton::~MyButton()
-{
-    delete image;
-}
-
 FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
 {
-    try {
-        captureLevel = 0;
-        for (int e = 0; e < 4; ++e) {
-            capture[e] = new TBitmap;
-            capture[e]->SetPixelFormat(pf32bit);
-            skin[e] = new TBitmap;
-            if (e < 3) {
-                overlay[e] = new TBitmap;
-                overlay[e]->SetPixelFormat(pf32bit);
-            }
-            edgePanel[e] = new MyAeroPanel(owner);
-            edgePanel[e]->SetParent(owner);
+    captureLevel = 0;
+    for (int e = 0; e < 4; ++e) {
+        capture[e] = std::make_unique<TBitmap>();
+        capture[e]->SetPixelFormat(pf32bit);
+        skin[e] = std::make_unique<TBitmap>();
+        if (e < 3) {
+            overlay[e] = std::make_unique<TBitmap>();
+            overlay[e]->SetPixelFormat(pf32bit);
         }
-        compose = new TBitmap;
-        titlePanel = new MyAeroPanel(owner);
-        titlePanel->SetParent(owner);
-        buttonPanel = new MyAeroPanel(owner);
-        buttonPanel->SetParent(owner);
-
-        for (int e = 0; e < 4; ++e)
-            for (int s = 0; s < 3; ++s) skinSlices[e][s] = kSkinSlices[e][s];
-
-        for (int i = 0; i < 3; ++i) {
-            buttons[i].image->LoadFromFile(kSpriteFiles[i]);
-            buttons[i].offsetX = kButtonShapes[i].offsetX;
-            buttons[i].offsetY = kButtonShapes[i].offsetY;
-            buttons[i].width = kButtonShapes[i].width;
-            buttons[i].height = kButtonShapes[i].height;
-        }
-        dragging = false;
-
-        for (int e = 0; e < 4; ++e) {
-            MyAeroPanel* p = edgePanel[e];
-            HWND h = p->Handle();
-            addExStyle(h, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
-            removeChildStyle(h);
-            p->SetCaption(L"");
-            p->Tag = e;
-            p->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { edgeMouseMove(s, sh, x, y); };
-            p->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-                edgeMouseDown(s, b, sh, x, y);
-            };
-            p->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-                edgeMouseUp(s, b, sh, x, y);
-            };
-            p->OnTimer = [this](TObject* s, UINT_PTR timer) { edgeRestTimer(s, timer); };
-            if (e == EdgeLeft || e == EdgeRight) p->Cursor = crSizeWE;
-            if (e == EdgeBottom) p->Cursor = crSizeNS;
-        }
-        addExStyle(buttonPanel->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
-        removeChildStyle(buttonPanel->Handle());
-        buttonPanel->SetCaption(L"");
-        // With the layered style that showFrame adds, the mouse passes through.
-        addExStyle(titlePanel->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
-        removeChildStyle(titlePanel->Handle());
-        titlePanel->SetCaption(L"");
-
-        lstrcpynW(title, L"QuorvaneWindowClass", kTitleCapacity);
-        captionHeight = captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
-    } catch (...) {
-        // A frame that could not be built leaves nothing behind.
-        release();
-        throw;
+        edgePanel[e] = std::make_unique<MyAeroPanel>(owner);
+        edgePanel[e]->SetParent(owner);
     }
+    compose = std::make_unique<TBitmap>();
+    titlePanel = std::make_unique<MyAeroPanel>(owner);
+    titlePanel->SetParent(owner);
+    buttonPanel = std::make_unique<MyAeroPanel>(owner);
+    buttonPanel->SetParent(owner);
+
+    for (int e = 0; e < 4; ++e)
+        for (int s = 0; s < 3; ++s) skinSlices[e][s] = kSkinSlices[e][s];
+
+    for (int i = 0; i < 3; ++i) {
+        buttons[i].image->LoadFromFile(kSpriteFiles[i]);
+        buttons[i].offsetX = kButtonShapes[i].offsetX;
+        buttons[i].offsetY = kButtonShapes[i].offsetY;
+        buttons[i].width = kButtonShapes[i].width;
+        buttons[i].height = kButtonShapes[i].height;
+    }
+    dragging = false;
+
+    for (int e = 0; e < 4; ++e) {
+        MyAeroPanel* p = edgePanel[e].get();
+        HWND h = p->Handle();
+        addExStyle(h, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+        removeChildStyle(h);
+        p->SetCaption(L"");
+        p->Tag = e;
+        p->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { edgeMouseMove(s, sh, x, y); };
+        p->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            edgeMouseDown(s, b, sh, x, y);
+        };
+        p->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            edgeMouseUp(s, b, sh, x, y);
+        };
+        p->OnTimer = [this](TObject* s, UINT_PTR timer) { edgeRestTimer(s, timer); };
+        if (e == EdgeLeft || e == EdgeRight) p->Cursor = crSizeWE;
+        if (e == EdgeBottom) p->Cursor = crSizeNS;
+    }
+    addExStyle(buttonPanel->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+    removeChildStyle(buttonPanel->Handle());
+    buttonPanel->SetCaption(L"");
+    // With the layered style that showFrame adds, the mouse passes through.
+    addExStyle(titlePanel->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
+    removeChildStyle(titlePanel->Handle());
+    titlePanel->SetCaption(L"");
+
+    lstrcpynW(title, L"QuorvaneWindowClass", kTitleCapacity);
+    captionHeight = captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
 }
 
 FireGlass::~FireGlass()
 {
-    // The caption comes back before any frame window goes.
+    // The caption comes back before any frame window goes: the target never
+    // stands without both.
     glass::sendClip(target, UNCLIP_CAPTION);
-    release();
+    for (auto& edge : edgePanel) edge.reset();
+    titlePanel.reset();
+    buttonPanel.reset();
+    // Once every frame window has gone: the target paints what they covered.
     glass::sendToTarget(target, WM_PAINT, 0, 0);
+    // The bitmaps and a menu of the frame's own go with the members.
 }
 
-// Frees the bitmaps, panels and menu in the order of a frame's destruction;
-// safe on a partly built frame.
-void FireGlass::release()
+std::array<MyAeroPanel*, 6> FireGlass::panels() const
 {
-    for (int e = 0; e < 4; ++e) {
-        delete skin[e];
-        skin[e] = nullptr;
-        delete edgePanel[e];
-        edgePanel[e] = nullptr;
-        delete capture[e];
-        capture[e] = nullptr;
-        if (e < 3) {
-            delete overlay[e];
-            overlay[e] = nullptr;
-        }
-    }
-    delete compose;
-    compose = nullptr;
-    delete titlePanel;
-    titlePanel = nullptr;
-    delete buttonPanel;
-    buttonPanel = nullptr;
-    // The target's own window menu stays with the target; only a menu the
-    // frame built for itself is destroyed.
-    ownMenu_.reset();
-    systemMenu = nullptr;
+    return {edgePanel[0].get(), edgePanel[1].get(), edgePanel[2].get(),
+            edgePanel[3].get(), titlePanel.get(),   buttonPanel.get()};
+}
+
+bool FireGlass::ownsWindow(HWND window) const
+{
+    for (MyAeroPanel* p : panels())
+        if (p && p->HandleAllocated() && p->Handle() == window) return true;
+    return false;
+}
+
+void FireGlass::hide()
+{
+    for (MyAeroPanel* p : panels())
+        if (p && p->HandleAllocated()) ShowWindow(p->Handle(), SW_HIDE);
 }
 
 void FireGlass::loadSkin()

@@ -1,5 +1,6 @@
-// Mouse input on the edge windows: moving and resizing the target, the
-// caption buttons and the window menu.
+// Mouse input on the edge windows: moving and resizing the target, and the
+// caption buttons' states. What a button or the window menu then asks of the
+// target is in FrameCommands_win.cpp.
 #include "glass/FireGlass.h"
 
 #include "glass/CaptionButtons.h"
@@ -48,7 +49,7 @@ struct ButtonStates {
     }
     void storeInto(FireGlass::MyButton (&b)[3]) const
     {
-        for (int i = 0; i < 3; ++i) b[i].state = states[i];
+        for (int i = 0; i < 3; ++i) b[i].state = static_cast<ButtonState>(states[i]);
     }
 };
 
@@ -108,25 +109,23 @@ void FireGlass::holdBackStep(int edge, int X, int Y)
     // Only while the button that began the drag is held: its edge window keeps
     // the capture until the release.
     if (GetCapture() != hwnd) return;
-    if (stepHeldBack_ && heldBackEdge_ != edge) forgetHeldBackStep();
+    if (heldBack_.held && heldBack_.edge != edge) forgetHeldBackStep();
     // Kept on the screen: the edge window may move before the step is made
     // (on Windows the window's move, and the frame's with it, is carried out
     // after the last step returned), and a point relative to its old place
     // would overshoot by that move.
     POINT onScreen{X, Y};
     ClientToScreen(hwnd, &onScreen);
-    stepHeldBack_ = true;
-    heldBackEdge_ = edge;
-    heldBack_ = onScreen;
+    heldBack_ = HeldBackStep{true, edge, onScreen};
     // Setting it again restarts its count: it fires only after a rest.
     SetTimer(hwnd, kRestTimer, kMoveThrottleMs, nullptr);
 }
 
 void FireGlass::forgetHeldBackStep()
 {
-    if (!stepHeldBack_) return;
-    stepHeldBack_ = false;
-    MyAeroPanel* panel = edgePanel[heldBackEdge_];
+    if (!heldBack_.held) return;
+    heldBack_.held = false;
+    MyAeroPanel* panel = edgePanel[heldBack_.edge].get();
     if (panel && panel->HandleAllocated()) KillTimer(panel->Handle(), kRestTimer);
 }
 
@@ -136,8 +135,8 @@ void FireGlass::edgeRestTimer(TObject* sender, UINT_PTR timer)
     FrameHold hold;
     const int edge = edgeOf(sender);
     KillTimer(static_cast<MyAeroPanel*>(sender)->Handle(), kRestTimer);
-    if (!stepHeldBack_ || heldBackEdge_ != edge) return;
-    POINT at = heldBack_;
+    if (!heldBack_.held || heldBack_.edge != edge) return;
+    POINT at = heldBack_.at;
     forgetHeldBackStep();
     // A drag that ended, or lost its capture, without a release here owes nothing.
     if (!dragging || GetCapture() != edgePanel[edge]->Handle()) return;
@@ -156,7 +155,8 @@ void FireGlass::moveTarget(int X, int Y)
     const int left = r.left + X - grabX, top = r.top + Y - grabY;
     // A target that does not answer stays where it is, and so does its frame.
     if (!glass::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
-    if (!frameBehindTarget()) return;
+    // The target's report has followed it with the frame (followTarget says when).
+    if (framePlaced()) return;
     // A move keeps every size and the target's lines: only the places are
     // taken from the geometry.
     const auto moveEdge = [this](int edge, const IntRect& window) {
@@ -204,7 +204,8 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     default:
         break;
     }
-    if (!placed || !frameBehindTarget()) return;
+    // The target's report has followed it with the frame (followTarget says when).
+    if (!placed || framePlaced()) return;
     glass::sendClip(target, CLIP_CAPTION);
     switch (edge) {
     case EdgeTop:
@@ -234,23 +235,6 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     default:
         break;
     }
-}
-
-// Whether a drag step still has the frame to place after its request to the
-// target. The frame follows the rectangle the target has, never the one asked
-// for: the request is asynchronous (the target may not answer, and the program
-// must not wait on it), and where it stands once placeTarget returns differs.
-// Under Wine the request is sent ahead of placeTarget's closing WM_NULL, so it
-// has been carried out, and the target's position report, handled inside that
-// wait, has already placed and composed the frame at the new rectangle. On
-// Windows the request is posted: the sent WM_NULL overtakes it, the target
-// still has its old rectangle, around which the frame already stands, and its
-// report re-places the frame once the target has moved. Either way, a cut or
-// an edge made here would be for the old size, or a second copy of the report's
-// work. Only a frame out of place (its report was lost) is placed here.
-bool FireGlass::frameBehindTarget()
-{
-    return !framePlaced();
 }
 
 void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int X, int Y)
@@ -299,7 +283,7 @@ void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, i
     const int edge = edgeOf(sender);
     // A drag whose last move was dropped ends with that step, taken to where
     // the button went up, so that the target lands under the pointer.
-    const bool owesStep = dragging && stepHeldBack_ && heldBackEdge_ == edge;
+    const bool owesStep = dragging && heldBack_.held && heldBack_.edge == edge;
     forgetHeldBackStep();
     if (edge != EdgeTop) {
         if (owesStep) dragStep(edge, X, Y);
@@ -317,95 +301,4 @@ void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, i
     if (owesStep) dragStep(EdgeTop, X, Y);
     SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
     dragging = false;
-}
-
-void FireGlass::buttonAction(int index)
-{
-    switch (index) {
-    case ButtonClose:
-        // Posted, as the window menu's commands are: Notepad asks whether to
-        // save inside WM_CLOSE, and a sent close would hold every frame's
-        // refresh and pointer for as long as the program waits on it. Only to
-        // a target that answers: a close carried out long after the click (a
-        // stopped Notepad resumed) would surprise more than one not done.
-        if (glass::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
-        break;
-    case ButtonMinimise:
-        glass::showTarget(target, SW_SHOWMINIMIZED);
-        break;
-    case ButtonMaximise: {
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        GetWindowPlacement(target, &placement);
-        // The sprite follows the window's actual placement, however it got
-        // there. The placement of another process's window may come without
-        // its show state (it does under Wine); its style still tells.
-        const bool maximised = placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(target);
-        // A target that does not answer keeps its state, and the button its face.
-        if (maximised) {
-            if (glass::showTarget(target, SW_RESTORE)) {
-                restoreFace_ = false;
-                buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
-            }
-        } else {
-            if (glass::showTarget(target, SW_SHOWMAXIMIZED)) {
-                restoreFace_ = true;
-                buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
-            }
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void FireGlass::showWindowMenu(int X, int Y)
-{
-    HMENU menu = systemMenu;
-    if (!menu || ownMenu_) {
-        // The target's own window menu cannot always be had from another
-        // process; a menu of the standard commands stands in for it, built
-        // for the target's present state.
-        ownMenu_.reset(CreatePopupMenu());
-        systemMenu = menu = ownMenu_.get();
-        if (!menu) return;
-        const LONG style = GetWindowLongW(target, GWL_STYLE);
-        const bool maximised = IsZoomed(target) != FALSE, minimised = IsIconic(target) != FALSE;
-        const bool normal = !maximised && !minimised;
-        auto item = [&](UINT command, const wchar_t* text, bool enabled) {
-            AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
-        };
-        item(SC_RESTORE, L"&Restore", !normal);
-        item(SC_MOVE, L"&Move", normal);
-        item(SC_SIZE, L"&Size", normal && (style & WS_THICKFRAME));
-        item(SC_MINIMIZE, L"Mi&nimize", !minimised && (style & WS_MINIMIZEBOX));
-        item(SC_MAXIMIZE, L"Ma&ximize", !maximised && (style & WS_MAXIMIZEBOX));
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        item(SC_CLOSE, L"&Close\tAlt+F4", true);
-        SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
-    }
-    MyAeroPanel* top = edgePanel[EdgeTop];
-    // The keyboard reaches a menu only while its owner's thread is in front:
-    // the menu's window comes first for as long as the menu is open.
-    const HWND hadFront = GetForegroundWindow();
-    SetForegroundWindow(top->Handle());
-    const UINT cmd = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD, X + top->Left(), Y + top->Top(), 0, top->Handle(), nullptr));
-    PostMessageW(top->Handle(), WM_NULL, 0, 0);  // lets the menu close properly on the next click elsewhere
-    // The front leaves the menu's window only while that window still holds it:
-    // a click that closed the menu on another window gave the front to that
-    // window. A chosen command goes to Notepad in front, as its own window
-    // menu leaves it: a maximised Notepad, a keyboard move or size, or the
-    // question a close may ask, would otherwise come up behind the window
-    // that was in front before, and XP lets no background program take the
-    // front back. Only a menu closed without a command gives the front back
-    // to the window that had it (another program's window when the menu was
-    // opened on an inactive Notepad).
-    if (GetForegroundWindow() == top->Handle()) {
-        const HWND back =
-            cmd == 0 && hadFront && hadFront != top->Handle() && IsWindow(hadFront) ? hadFront : target;
-        if (IsWindow(back)) SetForegroundWindow(back);
-    }
-    if (cmd != 0) glass::postSystemCommand(target, cmd);
 }

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "ui/Handles.h"
+
 namespace glass {
 
 // Longest wait for the target's thread to take one request. An idle window
@@ -45,8 +47,7 @@ bool targetAnswers(HWND target);
 // SetWindowPos on the target (no z-order, so no window to insert after) when
 // it answers, handed over without a wait, then a bounded wait on its thread.
 // Whether the request has been carried out when this returns depends on the
-// system (see the definition): callers follow the rectangle the target then
-// has and the position report it makes, never the rectangle asked for. False
+// system: FireGlass::followTarget says how the frame follows the target. False
 // when the target does not answer: it is not moved and no request is left queued.
 bool placeTarget(HWND target, int x, int y, int width, int height, UINT flags);
 // ShowWindow on the target in the same way.
@@ -57,6 +58,18 @@ bool postSystemCommand(HWND target, UINT command);
 // The target's icon of the given kind (WM_GETICON), or null. *answered tells
 // whether the target answered in time (null then means it has no such icon).
 HICON targetIcon(HWND target, WPARAM kind, bool* answered = nullptr);
+
+// What the search for one window's icon has learnt of it, kept by the caller
+// from one search to the next.
+struct IconHunt {
+    vcl::UniqueIcon fileIcon;    // the program file's icon, when the window's own cannot be read
+    bool fileIconTried = false;
+    bool queryLate = false;      // the window let a request for its icon time out: not asked again
+};
+// The window's icon, still owned by the window or by hunt: its own (WM_GETICON,
+// small first), its class's, or, when what the window says cannot be read,
+// its program file's. Null when it has none.
+HICON windowIcon(HWND target, IconHunt& hunt);
 
 // Full path of the program file of the process that owns the window; false
 // when the process cannot be opened or its path read.

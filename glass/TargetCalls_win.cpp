@@ -1,6 +1,7 @@
 #include "glass/TargetCalls.h"
 
 #include <psapi.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <vector>
@@ -97,9 +98,7 @@ bool targetAnswers(HWND target)
 // waits, within the bound, for the target's thread, but does not promise that
 // the request has been carried out: under Wine the request is handed over as a
 // sent message and is carried out before the WM_NULL; on Windows it is posted,
-// and the sent WM_NULL overtakes it. So the frame does not read the target's
-// rectangle here as the new one: the target's position report, made when the
-// request is carried out, places the frame (FireGlass::frameBehindTarget).
+// and the sent WM_NULL overtakes it (FireGlass::followTarget).
 bool placeTarget(HWND target, int x, int y, int width, int height, UINT flags)
 {
     if (!targetAnswers(target)) return false;
@@ -140,6 +139,58 @@ HICON targetIcon(HWND target, WPARAM kind, bool* answered)
                        GetLastError() == ERROR_SUCCESS;
     if (answered) *answered = taken;
     return taken ? reinterpret_cast<HICON>(answer) : nullptr;
+}
+
+HICON windowIcon(HWND target, IconHunt& hunt)
+{
+    HICON icon = nullptr;
+    auto usable = [](HICON h) {
+        ICONINFO info{};
+        if (!h || !GetIconInfo(h, &info)) return false;
+        // The icon's bitmaps come back as copies of the caller's own.
+        const vcl::UniqueBitmap color(info.hbmColor), mask(info.hbmMask);
+        return true;
+    };
+    // The first icon that exists, each asked for only when those before it
+    // are missing. What the window said cannot always be read: it may not
+    // answer in time (and is then not asked again, as every composition would
+    // wait for it), or give a handle that is unusable from this process.
+    bool unreadable = hunt.queryLate;
+    for (WPARAM kind : {WPARAM(ICON_SMALL), WPARAM(ICON_BIG)}) {
+        if (icon || hunt.queryLate) break;
+        bool answered = false;
+        const HICON h = targetIcon(target, kind, &answered);
+        if (!answered) {
+            hunt.queryLate = unreadable = true;
+        } else if (usable(h)) {
+            icon = h;
+        } else if (h) {
+            unreadable = true;
+        }
+    }
+    for (int index : {GCLP_HICONSM, GCLP_HICON}) {
+        if (icon) break;
+        SetLastError(ERROR_SUCCESS);
+        const HICON h = reinterpret_cast<HICON>(GetClassLongPtrW(target, index));
+        if (usable(h)) icon = h;
+        // A class of another process that cannot be read from here (Wine
+        // refuses it) says nothing about whether the window has an icon.
+        else if (h || GetLastError() != ERROR_SUCCESS) unreadable = true;
+    }
+    if (!icon && unreadable) {
+        // Only then the program file of the target's process stands in: it
+        // carries the icons the window may have.
+        if (!hunt.fileIconTried) {
+            hunt.fileIconTried = true;
+            wchar_t path[MAX_PATH];
+            HICON small = nullptr;
+            if (windowProgramPath(target, nullptr, path, MAX_PATH) &&
+                ExtractIconExW(path, 0, nullptr, &small, 1) > 0)
+                hunt.fileIcon.reset(small);
+        }
+        icon = hunt.fileIcon.get();
+    }
+    return icon;
 }
 
 bool windowProgramPath(HWND window, HINSTANCE module, wchar_t* buffer, DWORD capacity)

@@ -1,5 +1,5 @@
 // The title-bar glass: the screen behind the title area, blurred, with the
-// caption in black over a white glow.
+// caption in black over a white glow; and the copy of the caption it carries.
 #include "glass/FireGlass.h"
 
 #include <algorithm>
@@ -92,6 +92,22 @@ void FireGlass::refreshGlass(int index)
     glassShownAt_ = shownAt;
     if (rows) memo.keepGlass(bitmap.ScanLine(0));
     ++glassMade;
+}
+
+void FireGlass::readTitle()
+{
+    wchar_t now[kTitleCapacity];
+    now[0] = L'\0';
+    GetWindowTextW(target, now, kTitleCapacity);
+    // Compared and copied by hand: the runtime's wcscmp and wcscpy are not
+    // among the imports known to Windows XP.
+    int i = 0;
+    while (now[i] && now[i] == title[i]) ++i;
+    if (now[i] == title[i]) return;
+    // The glass carries the caption: a new one is a new picture.
+    for (i = 0; now[i]; ++i) title[i] = now[i];
+    title[i] = L'\0';
+    glassWatch.markStale();
 }
 
 void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int height)

@@ -17,33 +17,9 @@ int32_t refreshCount = 0;
 namespace {
 constexpr DWORD kPathCapacity = 2048;
 
-void readTitle(FireGlass* glass)
-{
-    wchar_t now[FireGlass::kTitleCapacity];
-    now[0] = L'\0';
-    GetWindowTextW(glass->target, now, FireGlass::kTitleCapacity);
-    // Compared and copied by hand: the runtime's wcscmp and wcscpy are not
-    // among the imports known to Windows XP.
-    int i = 0;
-    while (now[i] && now[i] == glass->title[i]) ++i;
-    if (now[i] == glass->title[i]) return;
-    // The glass carries the caption: a new one is a new picture.
-    for (i = 0; now[i]; ++i) glass->title[i] = now[i];
-    glass->title[i] = L'\0';
-    glass->glassWatch.markStale();
-}
-
 bool gone(HWND window)
 {
     return !IsWindow(window) || !IsWindowVisible(window);
-}
-
-void hideFrame(FireGlass* glass)
-{
-    MyAeroPanel* panels[] = {glass->edgePanel[0], glass->edgePanel[1], glass->edgePanel[2],
-                             glass->edgePanel[3], glass->titlePanel,   glass->buttonPanel};
-    for (MyAeroPanel* p : panels)
-        if (p && p->HandleAllocated()) ShowWindow(p->Handle(), SW_HIDE);
 }
 }  // namespace
 
@@ -199,7 +175,7 @@ void QuorvaneWM::handleOne(HWND window, int32_t code, bool late)
         break;
     case EVENT_SETTEXT:
         if (FireGlass* glass = findFrame(window)) {
-            readTitle(glass);
+            glass->readTitle();
             glass->refreshGlass(0);
             glass->paintEdge(EdgeTop, true);
         }
@@ -277,7 +253,7 @@ bool QuorvaneWM::addFrame(HWND window)
         delete glass;
         throw;
     }
-    readTitle(glass);
+    glass->readTitle();
     FrameNode* node = new FrameNode;
     node->glass = glass;
     node->next = frames;
@@ -345,7 +321,7 @@ void QuorvaneWM::updateFrames(HWND window, bool full)
     pruneFrames();
     for (FrameNode* n = frames; n; n = n->next) {
         if (n->doomed) continue;
-        readTitle(n->glass);
+        n->glass->readTitle();
         if (n->glass->target == window)
             for (int e = 0; e < 4 && !n->doomed; ++e) n->glass->paintEdge(e, full);
     }
@@ -368,7 +344,7 @@ void QuorvaneWM::refreshAll()
     for (FrameNode* n = frames; n; n = n->next) {
         if (n->doomed) continue;
         if (refreshCount >= 5) {
-            readTitle(n->glass);
+            n->glass->readTitle();
             n->glass->paintEdge(EdgeTop, true);
             refreshCount = 0;
         }
@@ -422,7 +398,7 @@ void QuorvaneWM::destroyAllFrames()
     // An outer walk holds the frames (the shutdown runs inside it): they are
     // destroyed when it ends, and leave the screen now.
     if (frameHolds > 1)
-        for (FrameNode* n = frames; n; n = n->next) hideFrame(n->glass);
+        for (FrameNode* n = frames; n; n = n->next) n->glass->hide();
     frameCount = 0;
     delete[] pathBuffer_;
     pathBuffer_ = nullptr;

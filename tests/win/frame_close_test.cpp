@@ -24,7 +24,7 @@ TEST_CASE("the close button hands the close over without waiting on the window's
     const FireGlass::MyButton& close = glass->buttons[0];
     const tarnwell::Placement drawn = tarnwell::buttonDrawRect(close.shape(), close.left, close.top);
     const int x = drawn.x + drawn.width / 2, y = drawn.y + drawn.height / 2;
-    vcl::TObject* top = glass->edgePanel[0];
+    vcl::TObject* top = glass->edgePanel[0].get();
     glass->edgeMouseDown(top, vcl::mbLeft, {}, x, y);
     glass->edgeMouseUp(top, vcl::mbLeft, {}, x, y);
 

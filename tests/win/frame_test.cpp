@@ -487,7 +487,7 @@ TEST_CASE("a window menu the frame builds for itself goes when the next one is b
     // The target's own menu could not be had: the frame builds one.
     f.glass->systemMenu = nullptr;
     auto openMenu = [&] {
-        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop], vcl::mbRight, vcl::TShiftState(), 100, 10);
+        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop].get(), vcl::mbRight, vcl::TShiftState(), 100, 10);
         return f.glass->systemMenu;
     };
     const HMENU first = openMenu();
@@ -539,7 +539,7 @@ TEST_CASE("a command chosen in the window menu of an inactive window reaches it 
         menuKey::menuOwner = f.edge(EdgeTop);
         menuKey::given = false;
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, menuKey::tick);
-        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop], vcl::mbRight, vcl::TShiftState(), 100, 10);
+        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop].get(), vcl::mbRight, vcl::TShiftState(), 100, 10);
         KillTimer(nullptr, timer);
         REQUIRE(menuKey::given);
 
@@ -697,7 +697,7 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
     {
         for (int32_t state = 0; state < 3; ++state) {
             CAPTURE(state);
-            for (FireGlass::MyButton& b : g.buttons) b.state = state;
+            for (FireGlass::MyButton& b : g.buttons) b.state = static_cast<ButtonState>(state);
             g.paintEdge(EdgeTop, true);
             for (int i = 0; i < 3; ++i) {
                 CAPTURE(i);
@@ -723,7 +723,7 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
         };
         for (const Row& row : rows) {
             CAPTURE(row.glowing);
-            for (int i = 0; i < 3; ++i) g.buttons[i].state = row.states[i];
+            for (int i = 0; i < 3; ++i) g.buttons[i].state = static_cast<ButtonState>(row.states[i]);
             g.paintEdge(EdgeTop, true);
             CHECK(IsWindowVisible(glow) == (row.glowing >= 0));
             if (row.glowing < 0) continue;

@@ -32,7 +32,7 @@ TEST_CASE("showcase" * doctest::skip())
     renderMode = 2;
     for (int i = 0; i < 120; ++i) {
         if (i == 40) {
-            glass.buttons[0].state = 1;  // show a hot close button for the picture
+            glass.buttons[0].state = tarnwell::ButtonHot;  // show a hot close button for the picture
             glass.paintEdge(0, true);
         }
         glass.refreshGlass(0);

@@ -641,7 +641,7 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
         nested::clipSizes.clear();
         nested::deferMoves = true;
 
-        MyAeroPanel* edge = glass->edgePanel[row.edge];
+        MyAeroPanel* edge = glass->edgePanel[row.edge].get();
         glass->edgeMouseDown(edge, vcl::mbLeft, vcl::ssLeft, row.grabX, row.grabY);
         lastMoveTick = GetTickCount() - 1000;  // not held back by the throttle
         glass->edgeMouseMove(edge, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
@@ -673,7 +673,7 @@ namespace {
 struct TitleDrag {
     static constexpr int kGrabX = 150, kGrabY = 20;  // below the top rows: a move
     FramedNested framed;
-    MyAeroPanel* top = framed.glass->edgePanel[EdgeTop];
+    MyAeroPanel* top = framed.glass->edgePanel[EdgeTop].get();
     RECT start = windowRect(nested::window);
     TitleDrag()
     {

@@ -1,0 +1,99 @@
+// The caption buttons' actions and the window menu: what the frame asks of
+// its target when a button is released or a menu command chosen.
+#include "glass/FireGlass.h"
+
+#include "glass/TargetCalls.h"
+
+using namespace vcl;
+using namespace tarnwell;
+
+void FireGlass::buttonAction(int index)
+{
+    switch (index) {
+    case ButtonClose:
+        // Posted, as the window menu's commands are: Notepad asks whether to
+        // save inside WM_CLOSE, and a sent close would hold every frame's
+        // refresh and pointer for as long as the program waits on it. Only to
+        // a target that answers: a close carried out long after the click (a
+        // stopped Notepad resumed) would surprise more than one not done.
+        if (glass::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
+        break;
+    case ButtonMinimise:
+        glass::showTarget(target, SW_SHOWMINIMIZED);
+        break;
+    case ButtonMaximise: {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(target, &placement);
+        // The sprite follows the window's actual placement, however it got
+        // there. The placement of another process's window may come without
+        // its show state (it does under Wine); its style still tells.
+        const bool maximised = placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(target);
+        // A target that does not answer keeps its state, and the button its face.
+        if (maximised) {
+            if (glass::showTarget(target, SW_RESTORE)) {
+                restoreFace_ = false;
+                buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
+            }
+        } else {
+            if (glass::showTarget(target, SW_SHOWMAXIMIZED)) {
+                restoreFace_ = true;
+                buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FireGlass::showWindowMenu(int X, int Y)
+{
+    HMENU menu = systemMenu;
+    if (!menu || ownMenu_) {
+        // The target's own window menu cannot always be had from another
+        // process; a menu of the standard commands stands in for it, built
+        // for the target's present state.
+        ownMenu_.reset(CreatePopupMenu());
+        systemMenu = menu = ownMenu_.get();
+        if (!menu) return;
+        const LONG style = GetWindowLongW(target, GWL_STYLE);
+        const bool maximised = IsZoomed(target) != FALSE, minimised = IsIconic(target) != FALSE;
+        const bool normal = !maximised && !minimised;
+        auto item = [&](UINT command, const wchar_t* text, bool enabled) {
+            AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
+        };
+        item(SC_RESTORE, L"&Restore", !normal);
+        item(SC_MOVE, L"&Move", normal);
+        item(SC_SIZE, L"&Size", normal && (style & WS_THICKFRAME));
+        item(SC_MINIMIZE, L"Mi&nimize", !minimised && (style & WS_MINIMIZEBOX));
+        item(SC_MAXIMIZE, L"Ma&ximize", !maximised && (style & WS_MAXIMIZEBOX));
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        item(SC_CLOSE, L"&Close\tAlt+F4", true);
+        SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
+    }
+    MyAeroPanel* top = edgePanel[EdgeTop].get();
+    // The keyboard reaches a menu only while its owner's thread is in front:
+    // the menu's window comes first for as long as the menu is open.
+    const HWND hadFront = GetForegroundWindow();
+    SetForegroundWindow(top->Handle());
+    const UINT cmd = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD, X + top->Left(), Y + top->Top(), 0, top->Handle(), nullptr));
+    PostMessageW(top->Handle(), WM_NULL, 0, 0);  // lets the menu close properly on the next click elsewhere
+    // The front leaves the menu's window only while that window still holds it:
+    // a click that closed the menu on another window gave the front to that
+    // window. A chosen command goes to Notepad in front, as its own window
+    // menu leaves it: a maximised Notepad, a keyboard move or size, or the
+    // question a close may ask, would otherwise come up behind the window
+    // that was in front before, and XP lets no background program take the
+    // front back. Only a menu closed without a command gives the front back
+    // to the window that had it (another program's window when the menu was
+    // opened on an inactive Notepad).
+    if (GetForegroundWindow() == top->Handle()) {
+        const HWND back =
+            cmd == 0 && hadFront && hadFront != top->Handle() && IsWindow(hadFront) ? hadFront : target;
+        if (IsWindow(back)) SetForegroundWindow(back);
+    }
+    if (cmd != 0) glass::postSystemCommand(target, cmd);
+}
