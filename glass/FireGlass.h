@@ -135,8 +135,8 @@ public:
     // --- The caption and the title glass (TitleGlass_win.cpp).
     wchar_t title[kTitleCapacity] = {};  // the target's caption, as readTitle last found it
     // 2 once a refresh has copied the screen, 0 again when a drag moves or
-    // sizes the top (FrameMouse_win.cpp): the glow title blurs twice in the
-    // slow mode only at 2.
+    // sizes the top (FrameMouse_win.cpp): the Realtime Mode blurs the glass
+    // a second time only at 2.
     int32_t captureLevel = 0;
     // Per capture bitmap, the last refresh's screen copy, caption, mode and
     // glass: a refresh that copies the same finds its glass already made.
