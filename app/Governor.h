@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "glass/RenderMode.h"
+
 namespace tarnwell {
 
 struct GovernorState {
@@ -13,8 +15,6 @@ struct GovernorState {
     int64_t lastCpuTime = 0;     // 100-ns units, same moment
 };
 
-constexpr int32_t kRenderModeSlow = 1;
-constexpr int32_t kRenderModeRealtime = 2;
 constexpr uint32_t kSlowIntervalMs = 100;
 constexpr uint32_t kRealtimeIntervalMs = 50;
 

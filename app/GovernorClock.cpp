@@ -1,14 +1,13 @@
 #include "app/GovernorClock.h"
 
-#include <string>
-
-#include "app/Unit1.h"
 #include "glass/RenderMode.h"
 
+namespace {
+
+// The program's own process, and the load score, tick count and baselines
+// of the last tick.
 HANDLE ownProcess = nullptr;
 tarnwell::GovernorState governorState;
-
-namespace {
 
 int64_t fileTimeValue(const FILETIME& t)
 {
@@ -16,6 +15,23 @@ int64_t fileTimeValue(const FILETIME& t)
 }
 
 }  // namespace
+
+void governorStart()
+{
+    ownProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId());
+    governorState = tarnwell::GovernorState{};
+    renderMode = tarnwell::kRenderModeSlow;
+}
+
+tarnwell::GovernorDecision governorTick()
+{
+    return tarnwell::governorMeasure(governorState, wallClockTime(), processCpuTime(ownProcess));
+}
+
+void governorTickEnd()
+{
+    tarnwell::governorRenew(governorState, wallClockTime(), processCpuTime(ownProcess));
+}
 
 int64_t wallClockTime()
 {
@@ -32,18 +48,4 @@ int64_t processCpuTime(HANDLE process)
     FILETIME creation{}, exit{}, kernel{}, user{};
     GetProcessTimes(process, &creation, &exit, &kernel, &user);
     return fileTimeValue(kernel) + fileTimeValue(user);
-}
-
-void TZephlux::Timer2Timer(vcl::TObject*)
-{
-    const tarnwell::GovernorDecision decision =
-        tarnwell::governorMeasure(governorState, wallClockTime(), processCpuTime(ownProcess));
-    if (decision.decided) {
-        Timer1->SetInterval(decision.timerInterval);
-        const std::string label = decision.label;
-        Label2->SetCaption(std::wstring(label.begin(), label.end()));
-        renderMode = decision.renderMode;
-    }
-    // Taken last, so that the governor's own work stays outside the next span.
-    tarnwell::governorRenew(governorState, wallClockTime(), processCpuTime(ownProcess));
 }

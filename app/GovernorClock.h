@@ -1,6 +1,7 @@
 // The governor's readings of the clock and of the program's processor time,
 // and its program-wide state. The decision itself is platform-free
-// (app/Governor.h); the control window's Timer2Timer feeds it.
+// (app/Governor.h); the control window's Timer2Timer asks for it at every
+// tick and applies it.
 #pragma once
 
 #include <windows.h>
@@ -9,11 +10,17 @@
 
 #include "app/Governor.h"
 
-// The program's own process, opened for querying by the control window's
-// constructor and kept open for the program's life.
-extern HANDLE ownProcess;
-// Load score, tick count (governorTicks) and the baselines of the last tick.
-extern tarnwell::GovernorState governorState;
+// Opens the program's own process for querying (kept open for the program's
+// life), starts the tick count afresh and sets the glass to Slow Mode, the
+// mode of a program that has measured nothing yet.
+void governorStart();
+// The measuring part of a tick: what to change, from the program's processor
+// share since the last tick's end (nothing on the first tick).
+tarnwell::GovernorDecision governorTick();
+// The end of every tick, decided or not, once the decision is applied: its
+// readings become the baselines, so that the governor's own work stays
+// outside the next measured span.
+void governorTickEnd();
 
 // Local date and time in 100-ns units since 1 January 1601, to the
 // millisecond. Local, so it jumps when the clock is set or daylight saving

@@ -133,23 +133,33 @@ TZephlux::TZephlux(TComponent* owner) : TForm(owner, L"TZephlux")
     hooked = false;
     DoubleBuffered = true;
 
-    ownProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId());
-    governorState.governorTicks = 0;
-    renderMode = tarnwell::kRenderModeSlow;
+    governorStart();
 }
 
 TZephlux::~TZephlux()
 {
-    if (hooked) {
-        if (windowManager) windowManager->unclipAll();
-        uninstallHook();
-    }
-    // Only the manager's own record: the frames' windows go with this form's
-    // components, and the program ends right afterwards.
+    switchOff(false);
+    if (Zephlux == this) Zephlux = nullptr;
+}
+
+void TZephlux::switchOff(bool settle)
+{
+    Timer1->SetEnabled(false);
+    // The hook still reports meanwhile, so frames keep up with their windows.
+    if (settle) pumpMessages();
+    if (windowManager) windowManager->unclipAll();
+    uninstallHook();
+    if (settle && windowManager) windowManager->destroyAllFrames();
+    if (settle) pumpMessages();
+    // Cleared first, so that neither a late report nor a second switching off
+    // uses or deletes it again. A walk of its list may still be running under
+    // the caller (a box shown inside it runs a message loop): then the walk's
+    // end deletes it, with the frames. From the destructor only the manager's
+    // own record goes: the frames' windows go with this form's components,
+    // and the program ends right afterwards.
     QuorvaneWM* manager = windowManager;
     windowManager = nullptr;
     QuorvaneWM::dispose(manager);
-    if (Zephlux == this) Zephlux = nullptr;
 }
 
 LRESULT TZephlux::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -239,6 +249,18 @@ void TZephlux::Timer1Timer(TObject*)
         ~BusyScope() { timerBusy = false; }
     } busy;
     if (windowManager) windowManager->refreshAll();
+}
+
+void TZephlux::Timer2Timer(TObject*)
+{
+    const tarnwell::GovernorDecision decision = governorTick();
+    if (decision.decided) {
+        Timer1->SetInterval(decision.timerInterval);
+        const std::string label = decision.label;
+        Label2->SetCaption(std::wstring(label.begin(), label.end()));
+        renderMode = decision.renderMode;
+    }
+    governorTickEnd();
 }
 
 void TZephlux::FormDblClick(TObject*)

@@ -30,12 +30,20 @@ public:
 
     void Button6Click(vcl::TObject* sender);
     void Timer1Timer(vcl::TObject* sender);
-    // The governor (GovernorClock.cpp).
+    // The governor's tick: applies the mode it decides (timer interval, label, glass).
     void Timer2Timer(vcl::TObject* sender);
     void FormDblClick(vcl::TObject* sender);
 
     void installHook();
     void uninstallHook();
+    // Switches the effect off: the refresh stops, every caption is given back
+    // while the hook can still act on the request, the hook is removed, the
+    // frames are destroyed and the manager let go of. Run by the shutdown
+    // dialog's button (settle: with about 300 ms of messages handled before
+    // and after, so that frames keep up with their windows meanwhile) and by
+    // this window's destruction (without: it must not run a message loop).
+    // What it has undone stays undone when it runs again.
+    void switchOff(bool settle);
     // Handles whatever arrives for about 300 ms.
     void pumpMessages();
 

@@ -1,7 +1,6 @@
 #include "app/Unit2.h"
 
 #include "app/Unit1.h"
-#include "tracking/QuorvaneWM.h"
 
 using namespace vcl;
 
@@ -51,21 +50,7 @@ void TForm2::Button1Click(TObject*)
     TZephlux& control = *Zephlux;
     Hide();
     control.Hide();
-    control.Timer1->SetEnabled(false);
-    // The hook still reports meanwhile, so frames keep up with their windows.
-    control.pumpMessages();
-    // Captions back while the hook can still act on the request.
-    if (control.windowManager) control.windowManager->unclipAll();
-    control.uninstallHook();
-    if (control.windowManager) control.windowManager->destroyAllFrames();
-    control.pumpMessages();
-    // Cleared first, so that neither a late report nor the control window's
-    // destruction uses or deletes it again. A walk of its list may still be
-    // running under this handler (a box shown inside it runs a message loop):
-    // then the walk's end deletes it, with the frames.
-    QuorvaneWM* manager = control.windowManager;
-    control.windowManager = nullptr;
-    QuorvaneWM::dispose(manager);
+    control.switchOff(true);
     ShowMessage(L"Vellumar成功關閉！");
     control.Close();
 }

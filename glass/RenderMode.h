@@ -5,4 +5,10 @@
 
 #include <cstdint>
 
-extern int32_t renderMode;  // 1 Slow Mode, 2 Realtime Mode
+namespace tarnwell {
+// The values renderMode takes.
+constexpr int32_t kRenderModeSlow = 1;      // the title glass blurred once, refreshed every 100 ms
+constexpr int32_t kRenderModeRealtime = 2;  // blurred twice, refreshed every 50 ms
+}  // namespace tarnwell
+
+extern int32_t renderMode;  // kRenderModeSlow until the governor decides

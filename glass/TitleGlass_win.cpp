@@ -10,7 +10,7 @@ using namespace vcl;
 using namespace tarnwell;
 
 bool refreshBusy = false;
-int32_t renderMode = 1;
+int32_t renderMode = kRenderModeSlow;
 uint32_t* blurRows[2048] = {};
 
 namespace {
@@ -119,7 +119,7 @@ void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int heig
     for (const Origin& d : kGlowTitleHalo) c.TextOutW(x + d.x, y + d.y, title);
     GdiFlush();
     blurGlass(bitmap, 0, 0, width, height);
-    if (captureLevel >= 2 && renderMode == 2) blurGlass(bitmap, 0, 0, width, height);
+    if (captureLevel >= 2 && renderMode == kRenderModeRealtime) blurGlass(bitmap, 0, 0, width, height);
     c.Font.Color = clBlack;
     // UTF-16 like the glow, so that every character of the caption shows.
     c.TextOutW(x, y, title);

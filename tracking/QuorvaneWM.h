@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ui/Controls.h"
@@ -13,7 +14,7 @@
 class FireGlass;
 
 struct FrameNode {
-    FireGlass* glass = nullptr;  // owned
+    std::unique_ptr<FireGlass> glass;
     FrameNode* next = nullptr;   // towards older frames
     FrameNode* prev = nullptr;   // towards newer frames; null at the head
     bool doomed = false;         // removal deferred until no walk holds the node
@@ -80,7 +81,9 @@ private:
     std::vector<MissedEvent> missed_;
 
     vcl::TWinControl* form_;
-    wchar_t* pathBuffer_ = nullptr;
+    // The program path of a window shown, read for its test; emptied once the
+    // frames are destroyed.
+    std::vector<wchar_t> pathBuffer_;
     bool switchingOff_ = false;  // set by unclipAll and destroyAllFrames: no new frames
     // The foreground window as last followed: a frame around it shows active.
     HWND front_ = nullptr;

@@ -36,7 +36,7 @@ QuorvaneWM::WalkGuard::~WalkGuard()
     if (manager.disposed_) delete &manager;
 }
 
-QuorvaneWM::QuorvaneWM(vcl::TWinControl* form) : form_(form), pathBuffer_(new wchar_t[kPathCapacity])
+QuorvaneWM::QuorvaneWM(vcl::TWinControl* form) : form_(form), pathBuffer_(kPathCapacity)
 {
     glass::stopClipping(false);
 }
@@ -52,11 +52,8 @@ void QuorvaneWM::dispose(QuorvaneWM* manager)
     manager->disposed_ = true;
 }
 
-QuorvaneWM::~QuorvaneWM()
-{
-    // Frames and nodes are released by destroyAllFrames, not here.
-    delete[] pathBuffer_;
-}
+// Frames and nodes are released by destroyAllFrames, not here.
+QuorvaneWM::~QuorvaneWM() = default;
 
 void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
 {
@@ -206,11 +203,12 @@ void QuorvaneWM::decorate(HWND window)
 {
     // Once captions are being given back, a window shown meanwhile is not cut
     // again: it would keep its cut after the hook is gone.
-    if (!pathBuffer_ || switchingOff_) return;
+    if (pathBuffer_.empty() || switchingOff_) return;
     HWND root = GetAncestor(window, GA_ROOTOWNER);
-    if (!windowImagePath(root, pathBuffer_, kPathCapacity)) return;
-    for (wchar_t* p = pathBuffer_; *p; ++p) *p = static_cast<wchar_t>(towlower(*p));
-    if (!std::wcsstr(pathBuffer_, L"notepad.exe")) return;
+    wchar_t* const path = pathBuffer_.data();
+    if (!windowImagePath(root, path, static_cast<DWORD>(pathBuffer_.size()))) return;
+    for (wchar_t* p = path; *p; ++p) *p = static_cast<wchar_t>(towlower(*p));
+    if (!std::wcsstr(path, L"notepad.exe")) return;
     if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
     glass::sendClip(window, CLIP_CAPTION);
     try {
@@ -231,9 +229,9 @@ bool QuorvaneWM::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
 bool QuorvaneWM::addFrame(HWND window)
 {
     if (hasFrame(window)) return false;
-    FireGlass* glass = nullptr;
+    std::unique_ptr<FireGlass> glass;
     try {
-        glass = new FireGlass(form_);  // a failure raises before anything is listed
+        glass.reset(new FireGlass(form_));  // a failure raises before anything is listed
     } catch (...) {
         // Its caption was cut away for the frame that could not be built.
         glass::sendClip(window, UNCLIP_CAPTION);
@@ -245,17 +243,13 @@ bool QuorvaneWM::addFrame(HWND window)
     // followed is followed right after this event.
     glass->active = window == front_;
     activationOwed_ = true;
-    try {
-        glass->showFrame();
-    } catch (...) {
-        // A frame that cannot be shown must not leave the window without its
-        // caption: its destruction gives the caption back and frees it all.
-        delete glass;
-        throw;
-    }
+    // A frame that cannot be shown must not leave the window without its
+    // caption: raised from here on, its destruction gives the caption back
+    // and frees it all.
+    glass->showFrame();
     glass->readTitle();
     FrameNode* node = new FrameNode;
-    node->glass = glass;
+    node->glass = std::move(glass);
     node->next = frames;
     if (frames) frames->prev = node;
     frames = node;
@@ -267,7 +261,7 @@ bool QuorvaneWM::addFrame(HWND window)
 FireGlass* QuorvaneWM::findFrame(HWND window)
 {
     for (FrameNode* n = frames; n; n = n->next)
-        if (!n->doomed && n->glass->target == window) return n->glass;
+        if (!n->doomed && n->glass->target == window) return n->glass.get();
     return nullptr;
 }
 
@@ -299,7 +293,7 @@ void QuorvaneWM::sweep()
             // Hidden and shown again while the list was held: a newer frame
             // has cut the caption since, and this one must not give it back.
             if (findFrame(n->glass->target)) n->glass->target = nullptr;
-            delete n->glass;
+            n->glass.reset();
             delete n;
             again = true;
             break;
@@ -400,6 +394,5 @@ void QuorvaneWM::destroyAllFrames()
     if (frameHolds > 1)
         for (FrameNode* n = frames; n; n = n->next) n->glass->hide();
     frameCount = 0;
-    delete[] pathBuffer_;
-    pathBuffer_ = nullptr;
+    std::vector<wchar_t>().swap(pathBuffer_);
 }

@@ -258,7 +258,7 @@ std::vector<FireGlass*> framesOf(QuorvaneWM& wm)
 {
     std::vector<FireGlass*> out;
     for (FrameNode* n = wm.frames; n; n = n->next)
-        if (!n->doomed) out.push_back(n->glass);
+        if (!n->doomed) out.push_back(n->glass.get());
     return out;
 }
 
