@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "hook/FrameMessages.h"
+#include "tests/win/support/Notepads.h"
 #include "tests/win/support/RealProgram.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
@@ -102,7 +103,7 @@ TEST_CASE("the control window before the start")
 
 TEST_CASE("the start button shows the shutdown dialog, which alone ends the program")
 {
-    NewNotepads notepads;
+    Notepads notepads;
     Program program;
     HWND control = program.control;
     HWND start = childOfClass(control, L"Button");
@@ -150,7 +151,7 @@ TEST_CASE("the start button shows the shutdown dialog, which alone ends the prog
 
 TEST_CASE("closing the control window while the effect runs gives the captions back and ends quietly")
 {
-    NewNotepads notepads;
+    Notepads notepads;
     Program program;
     PostMessageW(childOfClass(program.control, L"Button"), BM_CLICK, 0, 0);
 

@@ -5,6 +5,7 @@
 
 #include "hook/FrameMessages.h"
 #include "tests/win/support/StandInControl.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 
 #include <algorithm>
@@ -48,15 +49,10 @@ StandInControl& session()
     return s;
 }
 
-struct Target {
-    ChildProcess process;
-    HWND hwnd = nullptr;
-
-    explicit Target(const wchar_t* args)
-        : process(L"\"" + programFolder() + L"tw_target.exe\" " + args)
+struct Target : TargetWindow {
+    explicit Target(const wchar_t* args) : TargetWindow(args)
     {
         REQUIRE(process.started());
-        waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
         REQUIRE(hwnd != nullptr);
         pump(100);
     }
