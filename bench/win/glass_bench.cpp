@@ -158,8 +158,7 @@ int main(int argc, char** argv)
     line("0 | before the start button | %.4f | %s | %.2f | | ", idle.share, idle.labels.c_str(),
          idle.readings ? static_cast<double>(idle.realtimeReadings) / idle.readings : 0.0);
     const Notepads notepads;
-    program.pressStart();
-    HWND first = launchedFramed(program, notepads, 30e6);
+    HWND first = startFramed(program, notepads, 30e6);
     if (!first) {
         line("error: the start button's Notepad did not show with a frame");
         return 1;

@@ -89,8 +89,7 @@ int main(int argc, char** argv)
     line("== processor share of Tarnwell.exe over %d s before the start button (governor timer only)", seconds);
     line("before | %.3f", shareOf(program, seconds));
     const Notepads notepads;
-    program.pressStart();
-    HWND first = launchedFramed(program, notepads, 30e6);
+    HWND first = startFramed(program, notepads, 30e6);
     if (!first) {
         line("error: the start button's Notepad did not show with a frame");
         return 1;

@@ -110,13 +110,8 @@ TEST_CASE("the start button shows the shutdown dialog, which alone ends the prog
     REQUIRE(start != nullptr);
 
     PostMessageW(start, BM_CLICK, 0, 0);
-    HWND dialog = nullptr;
-    REQUIRE(waitFor(
-        [&] {
-            dialog = program.dialog();
-            return dialog && IsWindowVisible(dialog);
-        },
-        10000));
+    const HWND dialog = waitShown([&] { return program.dialog(); }, 10000);
+    REQUIRE(dialog != nullptr);
     CHECK(windowText(dialog) == "Vellumar Form2");
     CHECK(waitFor([&] { return !IsWindowEnabled(start); }, 5000));
 
@@ -132,13 +127,8 @@ TEST_CASE("the start button shows the shutdown dialog, which alone ends the prog
     HWND stop = childOfClass(dialog, L"Button");
     REQUIRE(stop != nullptr);
     PostMessageW(stop, BM_CLICK, 0, 0);
-    HWND box = nullptr;
-    REQUIRE(waitFor(
-        [&] {
-            box = program.messageBox();
-            return box && IsWindowVisible(box);
-        },
-        15000));
+    const HWND box = waitShown([&] { return program.messageBox(); }, 15000);
+    REQUIRE(box != nullptr);
     CHECK(windowText(box) == "Vellumar");
     CHECK((messageBoxText(box) == L"Vellumar成功關閉！"));
     CHECK_FALSE(IsWindowVisible(control));

@@ -13,8 +13,7 @@
 #include "glass/FrameGeometry.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/LookOnScreen.h"
-#include "tests/win/support/Notepads.h"
-#include "tests/win/support/RealProgram.h"
+#include "tests/win/support/ProgramWithNotepad.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Graphics.h"
 #include "ui/Handles.h"
@@ -24,44 +23,16 @@ using namespace wintest;
 
 namespace {
 
-// 32-bit pixels of a screen rectangle, read the way the user sees them:
-// under Wine a screen copy includes the layered frame windows.
-std::vector<uint32_t> screenPixels(const RECT& r)
-{
-    return lookonscreen::copyScreen(r).pixels;
-}
+// Read the way the user sees the screen: under Wine a screen copy includes
+// the layered frame windows.
+using lookonscreen::screenPixels;
 
 // Clear of the control window and the shutdown dialog in the middle of the desktop.
 const RECT kRestoredPlace = {20, 40, 580, 400};
 
 // The real program started from its folder and the Notepad it launched framed.
-struct Running {
-    Notepads notepads;  // first member: its cleanup runs after the program is gone
-    RealProgram program;
-    HWND notepad = nullptr;
-
-    Running() : program(programFolder())
-    {
-        REQUIRE(program.shown());
-        program.pressStart();
-        const bool shown = waitFor(
-            [&] {
-                notepad = notepads.firstFresh();
-                return notepad && framed(pid(), notepad);
-            },
-            30000);
-        const std::string report = notepad ? frameReport(pid(), notepad) : std::string("no Notepad appeared");
-        INFO(report);
-        REQUIRE(shown);
-    }
-    ~Running()
-    {
-        if (!program.running()) return;
-        if (HWND box = findTopLevel("#32770", pid())) PostMessageW(box, WM_COMMAND, IDOK, 0);
-        PostMessageW(program.control, WM_CLOSE, 0, 0);
-        program.process.waitExit(5000);
-    }
-    DWORD pid() const { return program.pid(); }
+struct Running : ProgramWithNotepad {
+    Running() : ProgramWithNotepad(30000) {}
 
     // Waits until the frame stands where Notepad as it now is puts it.
     bool settled(bool maximised)

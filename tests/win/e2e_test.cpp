@@ -11,8 +11,7 @@
 #include "glass/FrameGeometry.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/LookOnScreen.h"
-#include "tests/win/support/Notepads.h"
-#include "tests/win/support/RealProgram.h"
+#include "tests/win/support/ProgramWithNotepad.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
@@ -21,12 +20,9 @@ using namespace wintest;
 
 namespace {
 
-// 32-bit pixels of a screen rectangle, read the way the user sees them:
-// under Wine a screen copy includes the layered frame windows.
-std::vector<uint32_t> screenPixels(const RECT& r)
-{
-    return lookonscreen::copyScreen(r).pixels;
-}
+// Read the way the user sees the screen: under Wine a screen copy includes
+// the layered frame windows.
+using lookonscreen::screenPixels;
 
 // Kept clear of the control window and the shutdown dialog, which sit in the
 // middle of the desktop, so that the frames are seen on the screen.
@@ -65,40 +61,10 @@ HWND topEdge(DWORD pid, HWND notepad)
 
 // The program started from its folder, its start button pressed, and the
 // Notepad it launched framed.
-struct Running {
-    Notepads notepads;  // first member: its cleanup runs after the program is gone
-    RealProgram program;
-    HWND control = nullptr;
-    HWND notepad = nullptr;
+struct Running : ProgramWithNotepad {
+    HWND control = program.control;
 
-    Running() : program(programFolder())
-    {
-        REQUIRE(program.process.started());
-        REQUIRE(program.shown());
-        control = program.control;
-        REQUIRE(FindWindowExW(control, nullptr, L"Button", nullptr) != nullptr);
-        program.pressStart();
-        const bool shown = waitFor(
-            [&] {
-                notepad = notepads.firstFresh();
-                return notepad && framed(pid(), notepad);
-            },
-            20000);
-        const std::string report = notepad ? frameReport(pid(), notepad) : std::string("no Notepad appeared");
-        INFO(report);
-        REQUIRE(shown);
-    }
-    // Ended the way a user ends it where it still runs: under Wine a killed
-    // program's system-wide hook outlives it, and every later test would see
-    // each window event reported once more.
-    ~Running()
-    {
-        if (!program.running()) return;
-        if (HWND box = findTopLevel("#32770", pid())) PostMessageW(box, WM_COMMAND, IDOK, 0);
-        PostMessageW(control, WM_CLOSE, 0, 0);
-        program.process.waitExit(5000);
-    }
-    DWORD pid() const { return program.pid(); }
+    Running() : ProgramWithNotepad(20000) {}
     std::string caption() const { return windowText(control); }
 
     // Moves the Notepad it launched and waits until its frame has followed.

@@ -197,15 +197,25 @@ RECT around(const RECT& r, int margin)
     return makeRect(r.left - margin, r.top - margin, r.right + margin, r.bottom + margin);
 }
 
+// A watched frame with a scenery window of one colour over its title area and
+// around it, the display showing it at the probe point and the frame settled.
+struct WatchedScenery : Watched {
+    Scenery scenery;
+    const POINT p = probe();
+    explicit WatchedScenery(uint32_t colour) : scenery(around(titleArea(), 10), colour)
+    {
+        REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
+        settle();
+    }
+};
+
 }  // namespace
 
 TEST_CASE("a window behind the title area that repaints is seen at the next pass; one that draws unreported at the fallback look")
 {
-    Watched w;
-    Scenery scenery(around(w.titleArea(), 10), kRed);
-    const POINT p = w.probe();
-    REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
-    w.settle();
+    WatchedScenery w(kRed);
+    Scenery& scenery = w.scenery;
+    const POINT p = w.p;
     CHECK(w.glassSees() == kRed);
     const uint32_t lookedAt = testNow;
 
@@ -230,11 +240,7 @@ TEST_CASE("a window behind the title area that repaints is seen at the next pass
 
 TEST_CASE("with nothing changing, a frame looks at the screen only at the fallback looks")
 {
-    Watched w;
-    Scenery scenery(around(w.titleArea(), 10), kGrey);
-    const POINT p = w.probe();
-    REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
-    w.settle();
+    WatchedScenery w(kGrey);
     // Refresh passes of Realtime Mode (every 50 ms) and of Slow Mode (every
     // 100 ms) for two seconds, every fifth with its title pass, which recomposes
     // the top edge: the frame's own windows change, nothing behind them.

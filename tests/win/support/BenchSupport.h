@@ -217,10 +217,12 @@ inline HWND openFramed(const RealProgram& program, Notepad& notepad, double wind
     return notepad.hwnd;
 }
 
-// The Notepad the start button launched (one that came up since `notepads`
-// was made), waited for until it shows with its frame; null when none showed.
-inline HWND launchedFramed(const RealProgram& program, const Notepads& notepads, double timeoutUs)
+// Presses the start button and waits until the Notepad it launches (one that
+// comes up after `notepads` was made) shows with its frame; null when none
+// showed.
+inline HWND startFramed(const RealProgram& program, const Notepads& notepads, double timeoutUs)
 {
+    program.pressStart();
     HWND launched = nullptr;
     firstTime(
         [&] {

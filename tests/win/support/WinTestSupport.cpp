@@ -103,6 +103,18 @@ bool waitFor(const std::function<bool()>& pred, DWORD timeoutMs)
     }
 }
 
+HWND waitShown(const std::function<HWND()>& find, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    waitFor(
+        [&] {
+            found = find();
+            return found && IsWindowVisible(found);
+        },
+        timeoutMs);
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
 namespace {
 struct EnumQuery {
     const char* className;

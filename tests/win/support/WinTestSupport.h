@@ -73,6 +73,9 @@ private:
 bool waitFor(const std::function<bool()>& pred, DWORD timeoutMs);
 // Handles messages for the given time.
 void pump(DWORD ms);
+// The window find() gives, once it is visible, waited for as waitFor waits;
+// null when none showed in time.
+HWND waitShown(const std::function<HWND()>& find, DWORD timeoutMs);
 
 // Top-level windows of a class (any title), optionally only those of one process.
 std::vector<HWND> topLevelWindows(const char* className, DWORD processId = 0);
