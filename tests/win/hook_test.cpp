@@ -83,6 +83,10 @@ void clip(HWND hwnd, WPARAM which, LPARAM request)
     SendMessageA(hwnd, WM_FRAME_CLIP, which, request);
 }
 
+// Worked out from the system metrics, independently of the geometry the hook
+// uses: one column off the left, two off the right, one row off the bottom,
+// and off the top the caption height (SM_CYCAPTION + SM_CXEDGE + 1) and one
+// row more.
 RECT expectedClip(HWND hwnd)
 {
     RECT r;
