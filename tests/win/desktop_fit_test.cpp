@@ -158,8 +158,8 @@ TEST_CASE("the frame fits a framed Notepad on this desktop, restored and maximis
 
     // Restored: cut at the menu bar, and no more of its border showing than on
     // a 4-pixel one; the frame around it, the close button whole.
-    SetWindowPos(run.notepad, nullptr, kRestoredPlace.left, kRestoredPlace.top, kRestoredPlace.right - kRestoredPlace.left,
-                 kRestoredPlace.bottom - kRestoredPlace.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeWindow(run.notepad, {kRestoredPlace.left, kRestoredPlace.top, kRestoredPlace.right - kRestoredPlace.left,
+                              kRestoredPlace.bottom - kRestoredPlace.top});
     {
         const std::string report = settledReport(run, false);
         INFO(report);

@@ -31,7 +31,7 @@ const RECT kSecondPlace = {640, 60, 1140, 380};
 
 void place(HWND hwnd, const RECT& r)
 {
-    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeWindow(hwnd, {r.left, r.top, r.right - r.left, r.bottom - r.top});
 }
 
 // "whole" when the window has its caption back (no region at all).

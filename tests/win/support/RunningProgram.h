@@ -249,7 +249,7 @@ struct Running {
         program.start();
         notepad = notepads.newWindow();
         REQUIRE(notepad != nullptr);
-        SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        wintest::placeWindow(notepad, {60, 120, 480, 320});
         REQUIRE_MESSAGE(program.framed(notepad, 10000), program.whyNotFramed(notepad));
     }
     ~Running()
@@ -260,7 +260,7 @@ struct Running {
     void frameBeside(const Notepad& other) const
     {
         REQUIRE(other.hwnd != nullptr);
-        SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        wintest::placeWindow(other.hwnd, {660, 120, 480, 320});
         REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
     }
 };

@@ -274,7 +274,7 @@ inline void checkBadRestoreSprite()
     program.start();
     run.notepad = run.notepads.newWindow();
     REQUIRE(run.notepad != nullptr);
-    SetWindowPos(run.notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+    wintest::placeWindow(run.notepad, {60, 120, 480, 320});
     REQUIRE(program.framed(run.notepad, 10000));
 
     // One maximise with the file broken: the window is maximised before the

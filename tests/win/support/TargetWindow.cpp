@@ -37,11 +37,6 @@ bool TargetWindow::start(const std::wstring& args, const std::wstring& exe, DWOR
     return hwnd != nullptr;
 }
 
-void TargetWindow::place(const WindowPlace& where) const
-{
-    SetWindowPos(hwnd, nullptr, where.x, where.y, where.width, where.height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 RECT TargetWindow::rect() const
 {
     RECT r{};

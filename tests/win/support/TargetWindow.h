@@ -12,11 +12,6 @@
 
 namespace wintest {
 
-// A window's place as SetWindowPos takes it.
-struct WindowPlace {
-    int x, y, width, height;
-};
-
 // tw_target.exe beside the running test program.
 std::wstring targetProgram();
 
@@ -39,8 +34,7 @@ public:
     // Starts (another) target process in place of the one held; true when its
     // window came within timeoutMs.
     bool start(const std::wstring& args, const std::wstring& exe = targetProgram(), DWORD timeoutMs = 10000);
-    // Moves and sizes the window without activating it or changing its z-order.
-    void place(const WindowPlace& where) const;
+    void place(const WindowPlace& where) const { placeWindow(hwnd, where); }
     RECT rect() const;
 
     ChildProcess process;

@@ -115,6 +115,11 @@ HWND waitShown(const std::function<HWND()>& find, DWORD timeoutMs)
     return found && IsWindowVisible(found) ? found : nullptr;
 }
 
+void placeWindow(HWND hwnd, const WindowPlace& where)
+{
+    SetWindowPos(hwnd, nullptr, where.x, where.y, where.width, where.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 namespace {
 struct EnumQuery {
     const char* className;

@@ -77,6 +77,13 @@ void pump(DWORD ms);
 // null when none showed in time.
 HWND waitShown(const std::function<HWND()>& find, DWORD timeoutMs);
 
+// A window's place as SetWindowPos takes it.
+struct WindowPlace {
+    int x, y, width, height;
+};
+// Moves and sizes a window without activating it or changing its z-order.
+void placeWindow(HWND hwnd, const WindowPlace& where);
+
 // Top-level windows of a class (any title), optionally only those of one process.
 std::vector<HWND> topLevelWindows(const char* className, DWORD processId = 0);
 HWND findTopLevel(const char* className, DWORD processId = 0);
