@@ -46,7 +46,8 @@ add_custom_target(skin_files ALL
 # never searches the host's /usr/include.
 configure_file(/usr/include/doctest/doctest.h ${CMAKE_BINARY_DIR}/doctest-include/doctest/doctest.h COPYONLY)
 add_library(wintest_support STATIC tests/win/support/TestMain.cpp tests/win/support/WinTestSupport.cpp
-            tests/win/support/StandInControl.cpp tests/win/support/FramePlaces.cpp tests/win/support/RealProgram.cpp)
+            tests/win/support/StandInControl.cpp tests/win/support/FramePlaces.cpp tests/win/support/RealProgram.cpp
+            tests/win/support/TargetWindow.cpp tests/win/support/Notepads.cpp tests/win/support/PaintedWindow.cpp)
 target_include_directories(wintest_support PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/doctest-include
                            ${TARNWELL_GENERATED_DIR})
 target_compile_definitions(wintest_support PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING DOCTEST_CONFIG_NO_POSIX_SIGNALS)

@@ -25,9 +25,10 @@
 // benchmark reads them.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "bench/win/RealProgram.h"
+#include "tests/win/support/BenchSupport.h"
 #include "glass/FrameGeometry.h"
 
 using namespace bench;
@@ -80,15 +81,6 @@ Measured measure(RealProgram& program, int seconds, int stepMs, const std::funct
     return m;
 }
 
-HWND openFramed(RealProgram& program, wintest::ChildProcess& process)
-{
-    process = wintest::ChildProcess(L"\"" + wintest::systemNotepad() + L"\"");
-    if (!process.started()) return nullptr;
-    HWND notepad = nullptr;
-    if (firstTime([&] { return (notepad = notepadOf(process.id())) != nullptr; }, 30e6) < 0) return nullptr;
-    if (firstTime([&] { return framed(program.pid(), notepad); }, 20e6) < 0) return nullptr;
-    return notepad;
-}
 
 // A window of one colour, painted by its paint message.
 COLORREF paintColour = RGB(255, 0, 0);
@@ -165,28 +157,21 @@ int main(int argc, char** argv)
     const Measured idle = measure(program, seconds, 0, nullptr);
     line("0 | before the start button | %.4f | %s | %.2f | | ", idle.share, idle.labels.c_str(),
          idle.readings ? static_cast<double>(idle.realtimeReadings) / idle.readings : 0.0);
-    const std::vector<DWORD> before = notepadProcesses();
-    program.pressStart();
-    HWND first = nullptr;
-    firstTime(
-        [&] {
-            for (DWORD pid : notepadProcesses())
-                if (std::find(before.begin(), before.end(), pid) == before.end()) first = notepadOf(pid);
-            return first && framed(program.pid(), first);
-        },
-        30e6);
+    const Notepads notepads;
+    HWND first = startFramed(program, notepads, 30e6);
     if (!first) {
         line("error: the start button's Notepad did not show with a frame");
         return 1;
     }
     SetWindowPos(program.control, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-    std::vector<wintest::ChildProcess> extra(40);
+    std::vector<std::unique_ptr<Notepad>> extra;
     HWND newest = first;
     int count = 1;
     for (int n : frameCounts) {
         for (; count < n; ++count) {
-            HWND w = openFramed(program, extra[static_cast<size_t>(count)]);
+            extra.push_back(std::make_unique<Notepad>(0));
+            HWND w = openFramed(program, *extra.back(), 30e6, 20e6);
             if (!w) {
                 line("error: Notepad %d did not show with a frame", count + 1);
                 return 1;
@@ -260,8 +245,7 @@ int main(int argc, char** argv)
         }
     }
     SetWindowPos(program.control, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    for (auto& p : extra)
-        if (p.started()) p.terminate();
+    extra.clear();
     program.process.terminate();
     return 0;
 }

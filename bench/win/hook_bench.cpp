@@ -19,7 +19,7 @@
 // Run from the folder of the programs.
 #include <string>
 
-#include "bench/win/BenchSupport.h"
+#include "tests/win/support/BenchSupport.h"
 #include "hook/FrameMessages.h"
 
 using namespace bench;

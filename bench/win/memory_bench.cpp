@@ -14,9 +14,10 @@
 // PagefileUsage. GDI objects: the process's GDI handle table. USER objects:
 // under Wine 8, which does not count them, the windows of the process.
 #include <map>
+#include <memory>
 #include <string>
 
-#include "bench/win/RealProgram.h"
+#include "tests/win/support/BenchSupport.h"
 
 using namespace bench;
 
@@ -39,17 +40,6 @@ Sample sample(RealProgram& program)
 void print(const char* what, const Sample& s)
 {
     line("%s | %.0f | %ld | %ld | %d", what, s.privateKb, s.gdi, s.user, static_cast<int>(s.frameWindows));
-}
-
-// A Notepad of this process's own, shown with its frame; null on failure.
-HWND openFramed(RealProgram& program, wintest::ChildProcess& process)
-{
-    process = wintest::ChildProcess(L"\"" + wintest::systemNotepad() + L"\"");
-    if (!process.started()) return nullptr;
-    HWND notepad = nullptr;
-    if (firstTime([&] { return (notepad = notepadOf(process.id())) != nullptr; }, 20e6) < 0) return nullptr;
-    if (firstTime([&] { return framed(program.pid(), notepad); }, 10e6) < 0) return nullptr;
-    return notepad;
 }
 
 // The program's own share of one processor over the given time, and the
@@ -98,16 +88,8 @@ int main(int argc, char** argv)
     const Sample idle = sample(program);
     line("== processor share of Tarnwell.exe over %d s before the start button (governor timer only)", seconds);
     line("before | %.3f", shareOf(program, seconds));
-    const std::vector<DWORD> before = notepadProcesses();
-    program.pressStart();
-    HWND first = nullptr;
-    firstTime(
-        [&] {
-            for (DWORD pid : notepadProcesses())
-                if (std::find(before.begin(), before.end(), pid) == before.end()) first = notepadOf(pid);
-            return first && framed(program.pid(), first);
-        },
-        30e6);
+    const Notepads notepads;
+    HWND first = startFramed(program, notepads, 30e6);
     if (!first) {
         line("error: the start button's Notepad did not show with a frame");
         return 1;
@@ -124,10 +106,11 @@ int main(int argc, char** argv)
     share[1] = shareOf(program, seconds, &labels[1]);
     print("1 frame", at[1]);
 
-    std::vector<wintest::ChildProcess> extra(static_cast<size_t>(most));
+    std::vector<std::unique_ptr<Notepad>> extra;
     std::vector<HWND> extraWindows;
     for (int n = 2; n <= most; ++n) {
-        HWND w = openFramed(program, extra[n - 1]);
+        extra.push_back(std::make_unique<Notepad>(0));
+        HWND w = openFramed(program, *extra.back(), 20e6, 10e6);
         if (!w) {
             line("error: Notepad %d did not show with a frame", n);
             return 1;
@@ -153,7 +136,7 @@ int main(int argc, char** argv)
         if (share[n] >= 0) line("%d | %.3f | %s", n, share[n], labels[n].c_str());
 
     for (HWND w : extraWindows) closeNotepad(w);
-    for (auto& p : extra) p.waitExit(5000);
+    for (auto& p : extra) p->process.waitExit(5000);
     firstTime([&] { return sample(program).frameWindows == at[1].frameWindows; }, 10e6);
     Sleep(1000);
     const Sample back = sample(program);
@@ -164,14 +147,14 @@ int main(int argc, char** argv)
     Sample tenth = back, last = back;
     int failures = 0;
     for (int c = 1; c <= cycles; ++c) {
-        wintest::ChildProcess process;
-        HWND w = openFramed(program, process);
+        Notepad notepad(0);
+        HWND w = openFramed(program, notepad, 20e6, 10e6);
         if (!w) {
             ++failures;
         } else {
             closeNotepad(w);
         }
-        process.waitExit(5000);
+        notepad.process.waitExit(5000);
         if (c == 10 || c % 25 == 0 || c == cycles) {
             firstTime([&] { return sample(program).frameWindows == at[1].frameWindows; }, 5e6);
             Sleep(500);

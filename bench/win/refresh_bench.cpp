@@ -41,11 +41,12 @@
 #include <map>
 #include <memory>
 
-#include "bench/win/BenchSupport.h"
+#include "tests/win/support/BenchSupport.h"
 #include "glass/Blur.h"
 #include "glass/FireGlass.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/PaintedWindow.h"
 #include "tests/win/support/StandInControl.h"
 #include "tracking/QuorvaneWM.h"
 #include "ui/Handles.h"
@@ -330,18 +331,10 @@ void CALLBACK dragTick(HWND, UINT, UINT_PTR, DWORD)
 HWND strip = nullptr;
 uint32_t stripColour = 0x203040;
 
-LRESULT CALLBACK StripProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+void paintStrip(HDC dc, const RECT& dirty)
 {
-    if (msg == WM_ERASEBKGND) return 1;
-    if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        const vcl::UniqueBrush b(CreateSolidBrush(stripColour));
-        FillRect(dc, &ps.rcPaint, b.get());
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    const vcl::UniqueBrush b(CreateSolidBrush(stripColour));
+    FillRect(dc, &dirty, b.get());
 }
 
 void CALLBACK changeTick(HWND, UINT, UINT_PTR, DWORD)
@@ -537,15 +530,10 @@ int main(int argc, char** argv)
         }
         hook->setHook();
     }
-    WNDCLASSA stripClass{};
-    stripClass.lpfnWndProc = StripProc;
-    stripClass.hInstance = GetModuleHandleA(nullptr);
-    stripClass.lpszClassName = "RefreshBenchStrip";
-    RegisterClassA(&stripClass);
     // Across every title area of the cascade below (x 40 + k * 110 .. + width + 4).
-    strip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, stripClass.lpszClassName, "", WS_POPUP,
-                            480 + 60, 0, 16, GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, stripClass.hInstance,
-                            nullptr);
+    auto stripWindow = std::make_unique<wintest::PaintedWindow>(
+        RECT{480 + 60, 0, 480 + 60 + 16, GetSystemMetrics(SM_CYSCREEN)}, paintStrip, false);
+    strip = stripWindow->hwnd();
     std::string idleRow;
     wintest::HiddenOwner owner;
     QuorvaneWM wm(&owner);
@@ -557,10 +545,12 @@ int main(int argc, char** argv)
     std::vector<TargetWindow> targets(static_cast<size_t>(most));
     auto frameUpTo = [&](int n) {
         for (int i = wm.frameCount; i < n; ++i) {
-            if (!startTarget(targets[i], L"Untitled - Notepad", 40 + (i % 5) * 110, 30 + i * 44, width, 400)) {
+            if (!targets[i].start(L"bench")) {
                 line("error: tw_target.exe did not start");
                 std::exit(1);
             }
+            SetWindowTextW(targets[i].hwnd, L"Untitled - Notepad");
+            targets[i].place(WindowPlace{40 + (i % 5) * 110, 30 + i * 44, width, 400});
             wintest::pump(100);
             wm.addFrame(targets[i].hwnd);
             wm.updateFrames(targets[i].hwnd, true);
@@ -685,6 +675,6 @@ int main(int argc, char** argv)
     hook.reset();
     wm.destroyAllFrames();
     manager = nullptr;
-    DestroyWindow(strip);
+    stripWindow.reset();
     return 0;
 }

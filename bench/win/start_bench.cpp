@@ -12,7 +12,7 @@
 //
 //   start_bench [--runs=5] [--moves=10]
 // Run from the folder of the programs.
-#include "bench/win/RealProgram.h"
+#include "tests/win/support/BenchSupport.h"
 
 using namespace bench;
 
@@ -31,22 +31,14 @@ int main(int argc, char** argv)
             return 1;
         }
         wintest::pump(1000);  // past the start-up and the governor's first ticks
-        std::vector<DWORD> before = notepadProcesses();
-        auto launched = [&]() -> HWND {
-            for (DWORD pid : notepadProcesses())
-                if (std::find(before.begin(), before.end(), pid) == before.end()) return notepadOf(pid);
-            return nullptr;
-        };
-
         // The references: no hook is set yet.
         HWND bare = nullptr;
         double runBareShown = -1;
         std::vector<double> runBareMoves;
         {
-            std::wstring commandLine = L"\"" + wintest::systemNotepad() + L"\"";
             const double launchedAt = nowUs();
-            wintest::ChildProcess reference(commandLine);
-            const double shownAt = firstTime([&] { return (bare = launched()) != nullptr; }, 30e6);
+            Notepad reference(0);
+            const double shownAt = firstTime([&] { return (bare = reference.lookUp()) != nullptr; }, 30e6);
             if (shownAt > 0) {
                 runBareShown = (shownAt - launchedAt) / 1000;
                 wintest::pump(300);
@@ -66,12 +58,11 @@ int main(int argc, char** argv)
             program.process.terminate();
             continue;
         }
-        before = notepadProcesses();
-
+        const Notepads launched;
         HWND notepad = nullptr;
         const double pressed = nowUs();
         program.pressStart();
-        const double shown = firstTime([&] { return (notepad = launched()) != nullptr; }, 30e6);
+        const double shown = firstTime([&] { return (notepad = launched.firstFresh()) != nullptr; }, 30e6);
         const double inPlace = shown < 0 ? -1 : firstTime([&] { return framed(program.pid(), notepad); }, 10e6);
         if (shown < 0 || inPlace < 0) {
             ++failures;

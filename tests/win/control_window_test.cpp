@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "hook/FrameMessages.h"
+#include "tests/win/support/Notepads.h"
 #include "tests/win/support/RealProgram.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
@@ -102,20 +103,15 @@ TEST_CASE("the control window before the start")
 
 TEST_CASE("the start button shows the shutdown dialog, which alone ends the program")
 {
-    NewNotepads notepads;
+    Notepads notepads;
     Program program;
     HWND control = program.control;
     HWND start = childOfClass(control, L"Button");
     REQUIRE(start != nullptr);
 
     PostMessageW(start, BM_CLICK, 0, 0);
-    HWND dialog = nullptr;
-    REQUIRE(waitFor(
-        [&] {
-            dialog = program.dialog();
-            return dialog && IsWindowVisible(dialog);
-        },
-        10000));
+    const HWND dialog = waitShown([&] { return program.dialog(); }, 10000);
+    REQUIRE(dialog != nullptr);
     CHECK(windowText(dialog) == "Vellumar Form2");
     CHECK(waitFor([&] { return !IsWindowEnabled(start); }, 5000));
 
@@ -131,13 +127,8 @@ TEST_CASE("the start button shows the shutdown dialog, which alone ends the prog
     HWND stop = childOfClass(dialog, L"Button");
     REQUIRE(stop != nullptr);
     PostMessageW(stop, BM_CLICK, 0, 0);
-    HWND box = nullptr;
-    REQUIRE(waitFor(
-        [&] {
-            box = program.messageBox();
-            return box && IsWindowVisible(box);
-        },
-        15000));
+    const HWND box = waitShown([&] { return program.messageBox(); }, 15000);
+    REQUIRE(box != nullptr);
     CHECK(windowText(box) == "Vellumar");
     CHECK((messageBoxText(box) == L"Vellumar成功關閉！"));
     CHECK_FALSE(IsWindowVisible(control));
@@ -150,7 +141,7 @@ TEST_CASE("the start button shows the shutdown dialog, which alone ends the prog
 
 TEST_CASE("closing the control window while the effect runs gives the captions back and ends quietly")
 {
-    NewNotepads notepads;
+    Notepads notepads;
     Program program;
     PostMessageW(childOfClass(program.control, L"Button"), BM_CLICK, 0, 0);
 

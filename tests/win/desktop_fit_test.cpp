@@ -12,7 +12,8 @@
 
 #include "glass/FrameGeometry.h"
 #include "tests/win/support/FramePlaces.h"
-#include "tests/win/support/RealProgram.h"
+#include "tests/win/support/LookOnScreen.h"
+#include "tests/win/support/ProgramWithNotepad.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Graphics.h"
 #include "ui/Handles.h"
@@ -22,38 +23,16 @@ using namespace wintest;
 
 namespace {
 
+// Read the way the user sees the screen: under Wine a screen copy includes
+// the layered frame windows.
+using lookonscreen::screenPixels;
+
 // Clear of the control window and the shutdown dialog in the middle of the desktop.
 const RECT kRestoredPlace = {20, 40, 580, 400};
 
 // The real program started from its folder and the Notepad it launched framed.
-struct Running {
-    NewNotepads notepads;  // first member: its cleanup runs after the program is gone
-    RealProgram program;
-    HWND notepad = nullptr;
-
-    Running() : program(programFolder())
-    {
-        REQUIRE(program.shown());
-        program.pressStart();
-        const bool shown = waitFor(
-            [&] {
-                const std::vector<DWORD> fresh = notepads.fresh();
-                notepad = fresh.empty() ? nullptr : findTopLevel("Notepad", fresh.front());
-                return notepad && framed(pid(), notepad);
-            },
-            30000);
-        const std::string report = notepad ? frameReport(pid(), notepad) : std::string("no Notepad appeared");
-        INFO(report);
-        REQUIRE(shown);
-    }
-    ~Running()
-    {
-        if (!program.running()) return;
-        if (HWND box = findTopLevel("#32770", pid())) PostMessageW(box, WM_COMMAND, IDOK, 0);
-        PostMessageW(program.control, WM_CLOSE, 0, 0);
-        program.process.waitExit(5000);
-    }
-    DWORD pid() const { return program.pid(); }
+struct Running : ProgramWithNotepad {
+    Running() : ProgramWithNotepad(30000) {}
 
     // Waits until the frame stands where Notepad as it now is puts it.
     bool settled(bool maximised)
@@ -70,26 +49,6 @@ int menuBarRow(HWND hwnd)
     info.cbSize = sizeof info;
     REQUIRE(GetTitleBarInfo(hwnd, &info));
     return info.rcTitleBar.bottom - windowRect(hwnd).top;
-}
-
-std::vector<uint32_t> readScreen(const RECT& r)
-{
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const vcl::WindowDC screen(nullptr);
-    const vcl::UniqueDC mem(CreateCompatibleDC(screen.get()));
-    const vcl::UniqueBitmap dib(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const vcl::ScopedSelect selected(mem.get(), dib.get());
-    BitBlt(mem.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY);
-    GdiFlush();
-    return std::vector<uint32_t>(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
 }
 
 // The close button's face is the one clearly red thing of the frame.
@@ -118,7 +77,7 @@ struct RedArea {
 
 RedArea redsIn(const RECT& r)
 {
-    const std::vector<uint32_t> px = readScreen(r);
+    const std::vector<uint32_t> px = screenPixels(r);
     const int w = r.right - r.left;
     RedArea a;
     for (size_t i = 0; i < px.size(); ++i) {
@@ -160,7 +119,7 @@ void checkCutAtMenuBar(HWND notepad)
     // the glass reaches under the window's first one.
     pump(500);
     const int x = w.left + region.right - 20;
-    const std::vector<uint32_t> px = readScreen(makeRect(x, w.top + row + 4, x + 1, w.top + row + 6));
+    const std::vector<uint32_t> px = screenPixels(makeRect(x, w.top + row + 4, x + 1, w.top + row + 6));
     const COLORREF menu = GetSysColor(COLOR_MENUBAR), plainMenu = GetSysColor(COLOR_MENU);
     for (uint32_t p : px) {
         const COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
@@ -169,6 +128,18 @@ void checkCutAtMenuBar(HWND notepad)
         CAPTURE(plainMenu);
         CHECK((c == menu || c == plainMenu));
     }
+}
+
+// Waits until the frame stands where Notepad, restored or maximised as it now
+// is, puts it and checks the cut; returns what was expected and what shows.
+std::string settledReport(Running& run, bool maximised)
+{
+    const bool settled = run.settled(maximised);
+    const std::string report = frameReport(run.pid(), run.notepad);
+    INFO(report);
+    REQUIRE(settled);
+    checkCutAtMenuBar(run.notepad);
+    return report;
 }
 
 }  // namespace
@@ -187,14 +158,11 @@ TEST_CASE("the frame fits a framed Notepad on this desktop, restored and maximis
 
     // Restored: cut at the menu bar, and no more of its border showing than on
     // a 4-pixel one; the frame around it, the close button whole.
-    SetWindowPos(run.notepad, nullptr, kRestoredPlace.left, kRestoredPlace.top, kRestoredPlace.right - kRestoredPlace.left,
-                 kRestoredPlace.bottom - kRestoredPlace.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeWindow(run.notepad, {kRestoredPlace.left, kRestoredPlace.top, kRestoredPlace.right - kRestoredPlace.left,
+                              kRestoredPlace.bottom - kRestoredPlace.top});
     {
-        const bool settled = run.settled(false);
-        const std::string report = frameReport(run.pid(), run.notepad);
+        const std::string report = settledReport(run, false);
         INFO(report);
-        REQUIRE(settled);
-        checkCutAtMenuBar(run.notepad);
         RECT region{};
         REQUIRE(windowRegionBox(run.notepad, region));
         const RECT w = windowRect(run.notepad);
@@ -212,11 +180,8 @@ TEST_CASE("the frame fits a framed Notepad on this desktop, restored and maximis
     // button's top-right pixel on the work area's corner.
     ShowWindow(run.notepad, SW_MAXIMIZE);
     {
-        const bool settled = run.settled(true);
-        const std::string report = frameReport(run.pid(), run.notepad);
+        const std::string report = settledReport(run, true);
         INFO(report);
-        REQUIRE(settled);
-        checkCutAtMenuBar(run.notepad);
         RECT region{};
         REQUIRE(windowRegionBox(run.notepad, region));
         const RECT w = windowRect(run.notepad);
@@ -246,12 +211,9 @@ TEST_CASE("the frame fits a framed Notepad on this desktop, restored and maximis
     // Restored again: the whole frame comes back where it was.
     ShowWindow(run.notepad, SW_RESTORE);
     {
-        const bool settled = run.settled(false);
-        const std::string report = frameReport(run.pid(), run.notepad);
+        const std::string report = settledReport(run, false);
         INFO(report);
-        REQUIRE(settled);
         CHECK(sameRect(windowRect(run.notepad), kRestoredPlace));
         CHECK(shownFrameWindows(run.pid()).size() == 5);
-        checkCutAtMenuBar(run.notepad);
     }
 }

@@ -10,7 +10,8 @@
 
 #include "glass/FrameGeometry.h"
 #include "tests/win/support/FramePlaces.h"
-#include "tests/win/support/RealProgram.h"
+#include "tests/win/support/LookOnScreen.h"
+#include "tests/win/support/ProgramWithNotepad.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
@@ -19,6 +20,10 @@ using namespace wintest;
 
 namespace {
 
+// Read the way the user sees the screen: under Wine a screen copy includes
+// the layered frame windows.
+using lookonscreen::screenPixels;
+
 // Kept clear of the control window and the shutdown dialog, which sit in the
 // middle of the desktop, so that the frames are seen on the screen.
 const RECT kFirstPlace = {20, 40, 580, 400};
@@ -26,7 +31,7 @@ const RECT kSecondPlace = {640, 60, 1140, 380};
 
 void place(HWND hwnd, const RECT& r)
 {
-    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeWindow(hwnd, {r.left, r.top, r.right - r.left, r.bottom - r.top});
 }
 
 // "whole" when the window has its caption back (no region at all).
@@ -56,41 +61,10 @@ HWND topEdge(DWORD pid, HWND notepad)
 
 // The program started from its folder, its start button pressed, and the
 // Notepad it launched framed.
-struct Running {
-    NewNotepads notepads;  // first member: its cleanup runs after the program is gone
-    RealProgram program;
-    HWND control = nullptr;
-    HWND notepad = nullptr;
+struct Running : ProgramWithNotepad {
+    HWND control = program.control;
 
-    Running() : program(programFolder())
-    {
-        REQUIRE(program.process.started());
-        REQUIRE(program.shown());
-        control = program.control;
-        REQUIRE(FindWindowExW(control, nullptr, L"Button", nullptr) != nullptr);
-        program.pressStart();
-        const bool shown = waitFor(
-            [&] {
-                const std::vector<DWORD> fresh = notepads.fresh();
-                notepad = fresh.empty() ? nullptr : findTopLevel("Notepad", fresh.front());
-                return notepad && framed(pid(), notepad);
-            },
-            20000);
-        const std::string report = notepad ? frameReport(pid(), notepad) : std::string("no Notepad appeared");
-        INFO(report);
-        REQUIRE(shown);
-    }
-    // Ended the way a user ends it where it still runs: under Wine a killed
-    // program's system-wide hook outlives it, and every later test would see
-    // each window event reported once more.
-    ~Running()
-    {
-        if (!program.running()) return;
-        if (HWND box = findTopLevel("#32770", pid())) PostMessageW(box, WM_COMMAND, IDOK, 0);
-        PostMessageW(control, WM_CLOSE, 0, 0);
-        program.process.waitExit(5000);
-    }
-    DWORD pid() const { return program.pid(); }
+    Running() : ProgramWithNotepad(20000) {}
     std::string caption() const { return windowText(control); }
 
     // Moves the Notepad it launched and waits until its frame has followed.
@@ -104,19 +78,18 @@ struct Running {
     }
 
     // A Notepad of the test's own, framed at the given place.
-    HWND openNotepad(ChildProcess& process, const RECT& where)
+    Notepad& openNotepad(const RECT& where)
     {
-        process = ChildProcess(L"\"" + systemNotepad() + L"\"");
-        REQUIRE(process.started());
-        HWND hwnd = nullptr;
-        REQUIRE(waitFor([&] { return (hwnd = findTopLevel("Notepad", process.id())) && IsWindowVisible(hwnd); },
-                        15000));
+        Notepad& opened = notepads.start(15000);
+        REQUIRE(opened.process.started());
+        const HWND hwnd = opened.hwnd;
+        REQUIRE(hwnd != nullptr);
         place(hwnd, where);
         const bool shown = waitFor([&] { return framed(pid(), hwnd) && sameRect(windowRect(hwnd), where); }, 5000);
         const std::string report = frameReport(pid(), hwnd);
         INFO(report);
         REQUIRE(shown);
-        return hwnd;
+        return opened;
     }
 
     // Presses the shutdown dialog's button and returns the message box it ends with.
@@ -127,28 +100,6 @@ struct Running {
         return box;
     }
 };
-
-// 32-bit pixels of a screen rectangle, read the way the user sees them:
-// under Wine a screen copy includes the layered frame windows.
-std::vector<uint32_t> screenPixels(const RECT& r)
-{
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const vcl::WindowDC screen(nullptr);
-    const vcl::UniqueDC mem(CreateCompatibleDC(screen.get()));
-    const vcl::UniqueBitmap dib(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const vcl::ScopedSelect selected(mem.get(), dib.get());
-    BitBlt(mem.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY);
-    GdiFlush();
-    return std::vector<uint32_t>(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
-}
 
 // Where the top edge writes the caption, from a little above its first row.
 RECT captionArea(HWND edge)
@@ -236,8 +187,8 @@ TEST_CASE("a second Notepad gets a frame of its own and the count follows")
 {
     Running run;
     run.moveNotepad(kFirstPlace);
-    ChildProcess second;
-    HWND other = run.openNotepad(second, kSecondPlace);
+    Notepad& second = run.openNotepad(kSecondPlace);
+    const HWND other = second.hwnd;
 
     CHECK(waitFor([&] { return run.caption() == "Vellumar : Windows 2"; }, 5000));
     CHECK(run.caption() == "Vellumar : Windows 2");
@@ -249,7 +200,7 @@ TEST_CASE("a second Notepad gets a frame of its own and the count follows")
     SUBCASE("closing one removes its frame; the count changes at the next update")
     {
         PostMessageW(other, WM_CLOSE, 0, 0);
-        CHECK(second.waitExit(5000) == 0);
+        CHECK(second.process.waitExit(5000) == 0);
         CHECK(waitFor([&] { return frameWindows(run.pid()).size() == 5; }, 5000));
         CHECK(framed(run.pid(), run.notepad));
 

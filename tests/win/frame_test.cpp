@@ -16,6 +16,7 @@
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/LookOnScreen.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 #include "ui/Exception.h"
@@ -27,15 +28,12 @@ namespace {
 
 using Owner = HiddenOwner;
 
-struct Target {
-    ChildProcess process;
-    HWND hwnd = nullptr;
-    explicit Target(const wchar_t* args = L"framed") : process(L"\"" + programFolder() + L"tw_target.exe\" " + args)
+struct Target : TargetWindow {
+    explicit Target(const wchar_t* args = L"framed") : TargetWindow(args)
     {
         REQUIRE(process.started());
-        waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
         REQUIRE(hwnd != nullptr);
-        SetWindowPos(hwnd, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
+        place({200, 150, 500, 350});
         pump(100);
     }
     LRESULT clipRequests() { return SendMessageA(hwnd, WM_APP + 7, 0, 0); }
@@ -172,6 +170,7 @@ TEST_CASE("the title glass copies the screen behind the title area")
     f.glass->refreshGlass(0);
     vcl::TBitmap& cap = *f.glass->capture[0];
     const int w = f.glass->titlePanel->Width(), h = f.glass->titlePanel->Height();
+    // The top edge skin's 40 rows less the 11 the title panel leaves to the edge above it.
     REQUIRE(h == 29);
     CHECK(cap.Width() == w);
     CHECK(cap.Height() == h + 2);
@@ -255,7 +254,7 @@ TEST_CASE("the glass is blurred once, or twice in realtime mode after a full cap
         pattern(b);
         renderMode = row.mode;
         f.glass->captureLevel = row.level;
-        f.glass->drawGlowTitle(b, 35, 4, w, h);
+        f.glass->drawGlowTitle(b, kGlowTitleOrigin.x, kGlowTitleOrigin.y, w, h);
         CHECK(std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2)) == blurredTimes(row.times));
     }
     renderMode = savedMode;
@@ -467,12 +466,6 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
     }
     return DefWindowProcW(h, m, wp, lp);
 }
-
-DWORD WINAPI run(void*)
-{
-    serveWindow(proc, L"IconTarget", L"icons", 250, 200, &window);
-    return 0;
-}
 }  // namespace icons
 
 TEST_CASE("a window menu the frame builds for itself goes when the next one is built and when the frame goes")
@@ -586,8 +579,8 @@ TEST_CASE("the maximise button shows the face of the window's placement, however
 
 TEST_CASE("the icon is asked for until one is found, and not again of a window that let a request time out")
 {
-    const vcl::UniqueKernelHandle thread(CreateThread(nullptr, 0, icons::run, nullptr, 0, nullptr));
-    REQUIRE(waitFor([] { return icons::window != nullptr; }, 5000));
+    const ServedWindow served(icons::proc, L"IconTarget", L"icons", 250, 200, icons::window);
+    REQUIRE(icons::window != nullptr);
     struct Row { const char* name; bool hasSmall; DWORD delayMs; int smallAsked; int bigAsked; };
     // Three compositions of the top edge: the show and two repaints.
     const Row rows[] = {
@@ -626,8 +619,6 @@ TEST_CASE("the icon is asked for until one is found, and not again of a window t
         for (int i = 0; i < 5; ++i) glass.paintEdge(EdgeTop, true);
         CHECK(gdiObjects() == gdi);
     }
-    PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
-    WaitForSingleObject(thread.get(), 3000);
 }
 
 TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque, the sprite frame of each state, one glow")

@@ -16,7 +16,9 @@
 #include "glass/GlassWatch.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/PaintedWindow.h"
 #include "tests/win/support/StandInControl.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "tracking/QuorvaneWM.h"
 #include "ui/Handles.h"
@@ -79,66 +81,40 @@ uint32_t screenPixel(int x, int y)
 // A topmost window of one colour, painted by its paint message.
 class Scenery {
 public:
-    Scenery(const RECT& r, uint32_t colour) : colour_(colour)
+    Scenery(const RECT& r, uint32_t colour)
+        : colour_(colour), window_(r, [this](HDC dc, const RECT& dirty) { fillWith(dc, dirty, colour_); })
     {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "TarnwellTestScenery";
-        RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, "", WS_POPUP,
-                                r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance,
-                                this);
-        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-        UpdateWindow(hwnd_);
     }
-    ~Scenery() { DestroyWindow(hwnd_); }
-    Scenery(const Scenery&) = delete;
-    Scenery& operator=(const Scenery&) = delete;
-    HWND hwnd() const { return hwnd_; }
+    HWND hwnd() const { return window_.hwnd(); }
 
     // A new picture by a sent paint message, which the hook reports.
     void repaint(uint32_t colour)
     {
         colour_ = colour;
-        InvalidateRect(hwnd_, nullptr, FALSE);
-        UpdateWindow(hwnd_);
+        window_.repaint();
     }
     // A new picture drawn straight onto the window: no message, no report.
     void drawUnreported(uint32_t colour)
     {
         colour_ = colour;
-        HDC dc = GetDC(hwnd_);
+        HDC dc = GetDC(hwnd());
         RECT r;
-        GetClientRect(hwnd_, &r);
-        const vcl::UniqueBrush brush(CreateSolidBrush(colorRef(colour)));
-        FillRect(dc, &r, brush.get());
-        ReleaseDC(hwnd_, dc);
+        GetClientRect(hwnd(), &r);
+        fillWith(dc, r, colour);
+        ReleaseDC(hwnd(), dc);
         GdiFlush();
     }
     // The display shows the window's colour at screen point (x, y).
     bool shows(int x, int y) const { return screenPixel(x, y) == colour_; }
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    static void fillWith(HDC dc, const RECT& r, uint32_t colour)
     {
-        if (msg == WM_NCCREATE)
-            SetWindowLongPtrA(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
-        if (msg == WM_ERASEBKGND) return 1;
-        if (msg == WM_PAINT) {
-            auto* self = reinterpret_cast<Scenery*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            const vcl::UniqueBrush brush(CreateSolidBrush(colorRef(self->colour_)));
-            FillRect(dc, &ps.rcPaint, brush.get());
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        return DefWindowProcA(hwnd, msg, wp, lp);
+        const vcl::UniqueBrush brush(CreateSolidBrush(colorRef(colour)));
+        FillRect(dc, &r, brush.get());
     }
     uint32_t colour_;
-    HWND hwnd_ = nullptr;
+    PaintedWindow window_;
 };
 
 // A frame around a window of another process, kept by the frame manager, with
@@ -148,20 +124,20 @@ struct Watched {
     StandInControl& control = session();
     HiddenOwner owner;
     QuorvaneWM wm{&owner};
-    ChildProcess process;
-    HWND target = nullptr;
+    TargetWindow window{L"watched"};
+    HWND target = window.hwnd;
     FireGlass* glass = nullptr;
     uint32_t (*savedClock)() = glassClock;
     int32_t savedMode = renderMode;
 
-    Watched() : process(L"\"" + programFolder() + L"tw_target.exe\" watched")
+    Watched()
     {
         glassClock = testClock;
         renderMode = 2;
         manager = &wm;
-        REQUIRE(process.started());
-        REQUIRE(waitFor([&] { return (target = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000));
-        SetWindowPos(target, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
+        REQUIRE(window.process.started());
+        REQUIRE(target != nullptr);
+        window.place({200, 150, 500, 350});
         pump(100);
         REQUIRE(wm.addFrame(target));
         wm.updateFrames(target, true);
@@ -221,15 +197,25 @@ RECT around(const RECT& r, int margin)
     return makeRect(r.left - margin, r.top - margin, r.right + margin, r.bottom + margin);
 }
 
+// A watched frame with a scenery window of one colour over its title area and
+// around it, the display showing it at the probe point and the frame settled.
+struct WatchedScenery : Watched {
+    Scenery scenery;
+    const POINT p = probe();
+    explicit WatchedScenery(uint32_t colour) : scenery(around(titleArea(), 10), colour)
+    {
+        REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
+        settle();
+    }
+};
+
 }  // namespace
 
 TEST_CASE("a window behind the title area that repaints is seen at the next pass; one that draws unreported at the fallback look")
 {
-    Watched w;
-    Scenery scenery(around(w.titleArea(), 10), kRed);
-    const POINT p = w.probe();
-    REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
-    w.settle();
+    WatchedScenery w(kRed);
+    Scenery& scenery = w.scenery;
+    const POINT p = w.p;
     CHECK(w.glassSees() == kRed);
     const uint32_t lookedAt = testNow;
 
@@ -254,11 +240,7 @@ TEST_CASE("a window behind the title area that repaints is seen at the next pass
 
 TEST_CASE("with nothing changing, a frame looks at the screen only at the fallback looks")
 {
-    Watched w;
-    Scenery scenery(around(w.titleArea(), 10), kGrey);
-    const POINT p = w.probe();
-    REQUIRE(waitFor([&] { return scenery.shows(p.x, p.y); }, 5000));
-    w.settle();
+    WatchedScenery w(kGrey);
     // Refresh passes of Realtime Mode (every 50 ms) and of Slow Mode (every
     // 100 ms) for two seconds, every fifth with its title pass, which recomposes
     // the top edge: the frame's own windows change, nothing behind them.

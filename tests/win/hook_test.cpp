@@ -5,6 +5,7 @@
 
 #include "hook/FrameMessages.h"
 #include "tests/win/support/StandInControl.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 
 #include <algorithm>
@@ -48,15 +49,10 @@ StandInControl& session()
     return s;
 }
 
-struct Target {
-    ChildProcess process;
-    HWND hwnd = nullptr;
-
-    explicit Target(const wchar_t* args)
-        : process(L"\"" + programFolder() + L"tw_target.exe\" " + args)
+struct Target : TargetWindow {
+    explicit Target(const wchar_t* args) : TargetWindow(args)
     {
         REQUIRE(process.started());
-        waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
         REQUIRE(hwnd != nullptr);
         pump(100);
     }
@@ -87,6 +83,10 @@ void clip(HWND hwnd, WPARAM which, LPARAM request)
     SendMessageA(hwnd, WM_FRAME_CLIP, which, request);
 }
 
+// Worked out from the system metrics, independently of the geometry the hook
+// uses: one column off the left, two off the right, one row off the bottom,
+// and off the top the caption height (SM_CYCAPTION + SM_CXEDGE + 1) and one
+// row more.
 RECT expectedClip(HWND hwnd)
 {
     RECT r;

@@ -3,7 +3,7 @@
 #include <doctest/doctest.h>
 
 #include "TarnwellVersion.h"
-#include "tests/win/support/VersionInfo.h"
+#include "tests/win/support/VersionChecks.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
@@ -19,41 +19,20 @@ const std::wstring kVersion(TARNWELL_VERSION_TEXT, TARNWELL_VERSION_TEXT + sizeo
 
 TEST_CASE("the program's version information names the version of VERSION")
 {
-    VersionBlock v(programFolder() + L"Tarnwell.exe");
-
-    struct Row { const wchar_t* key; std::wstring value; };
-    const Row rows[] = {
-        {L"CompanyName", L"Nimbrosa"},
-        {L"FileDescription", L"Vellumar - Vista-style glass frames for Notepad"},
-        {L"FileVersion", kVersion},
-        {L"InternalName", L"Tarnwell"},
-        {L"OriginalFilename", L"Tarnwell.exe"},
-        {L"ProductName", L"Vellumar"},
-        {L"ProductVersion", kVersion},
-    };
-    for (const Row& row : rows) {
-        CAPTURE(std::string(row.key, row.key + wcslen(row.key)));
-        const wchar_t* got = v.text(row.key);
-        REQUIRE(got != nullptr);
-        CHECK(std::wstring(got) == row.value);
-    }
-
-    WORD language = 0, codePage = 0;
-    REQUIRE(v.translation(language, codePage));
-    CHECK(language == 0x0404);
-    CHECK(codePage == 950);
-
-    const VS_FIXEDFILEINFO* fixed = v.fixed();
-    REQUIRE(fixed != nullptr);
-    const DWORD high = MAKELONG(TARNWELL_VERSION_MINOR, TARNWELL_VERSION_MAJOR);
-    const DWORD low = MAKELONG(0, TARNWELL_VERSION_PATCH);
-    CHECK(fixed->dwFileVersionMS == high);
-    CHECK(fixed->dwFileVersionLS == low);
-    CHECK(fixed->dwProductVersionMS == high);
-    CHECK(fixed->dwProductVersionLS == low);
-    CHECK((fixed->dwFileFlags & fixed->dwFileFlagsMask) == 0);
-    CHECK(fixed->dwFileOS == VOS__WINDOWS32);
-    CHECK(fixed->dwFileType == VFT_APP);
+    checkVersionInformation(programFolder() + L"Tarnwell.exe",
+                            {{
+                                 {L"CompanyName", L"Nimbrosa"},
+                                 {L"FileDescription", L"Vellumar - Vista-style glass frames for Notepad"},
+                                 {L"FileVersion", kVersion},
+                                 {L"InternalName", L"Tarnwell"},
+                                 {L"OriginalFilename", L"Tarnwell.exe"},
+                                 {L"ProductName", L"Vellumar"},
+                                 {L"ProductVersion", kVersion},
+                             },
+                             MAKELONG(TARNWELL_VERSION_MINOR, TARNWELL_VERSION_MAJOR),
+                             MAKELONG(0, TARNWELL_VERSION_PATCH),
+                             0,
+                             VFT_APP});
 }
 
 TEST_CASE("the program's manifest names the same version and keeps the XP visual style")

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/win/reliability_support.h"
+#include "tests/win/support/RunningProgram.h"
 
 using namespace reltest;
 using namespace tarnwell;
@@ -63,12 +63,12 @@ TEST_CASE("Notepads opened and closed with the effect on leave nothing behind in
     // comes into this process, looks the control window up only then.
     Nudger nudger;
     REQUIRE(nudger.hwnd != nullptr);
-    const std::vector<HWND> before = notepadWindows();
+    const Notepads notepads;
     program.start();
     // The Notepad the start button launches is the first cycle's, closed by
     // the close button (whose glow and press are the longest way through the
     // frame); it also brings every lazily made object into being.
-    HWND first = newNotepad(before);
+    HWND first = notepads.newWindow();
     REQUIRE(first != nullptr);
     REQUIRE(program.framed(first, 10000));
     clickCaptionButton(program.edgeWindow(first, EdgeTop), ButtonClose);

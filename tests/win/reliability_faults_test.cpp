@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/win/reliability_support.h"
+#include "tests/win/support/RunningProgram.h"
 
 using namespace reltest;
 using namespace tarnwell;
@@ -112,10 +112,9 @@ TEST_CASE("a program that stops answering holds no window of the desktop")
 {
     Running running;
     Program& program = running.program;
-    wintest::ChildProcess other(L"\"" + programFolder() + L"tw_target.exe\" bystander");
-    HWND bystander = nullptr;
-    REQUIRE(waitFor([&] { return (bystander = wintest::findTopLevel("TarnwellTestTarget", other.id())) != nullptr; },
-                    10000));
+    const wintest::TargetWindow other(L"bystander");
+    const HWND bystander = other.hwnd;
+    REQUIRE(bystander != nullptr);
     // The hook reports to the control window from every thread that gets one
     // of the reported messages: a caption change (12) and a move (71) here.
     DWORD_PTR ignored = 0;
@@ -187,7 +186,7 @@ TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are ne
         REQUIRE(CopyFileW((programFolder() + L"Tarnwell.exe").c_str(), (alone + L"\\Tarnwell.exe").c_str(), FALSE));
         Program program(work, alone + L"\\Tarnwell.exe");
         REQUIRE(program.control != nullptr);
-        const std::vector<HWND> before = notepadWindows();
+        const Notepads notepads;
         program.start();
         HWND box = nullptr;
         REQUIRE(waitFor([&] { return (box = program.errorBox()) != nullptr; }, 10000));
@@ -198,7 +197,7 @@ TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are ne
         PostMessageW(box, WM_COMMAND, IDOK, 0);
 
         // The start goes on: the system's Notepad opens, without a frame.
-        HWND notepad = newNotepad(before);
+        HWND notepad = notepads.newWindow();
         REQUIRE(notepad != nullptr);
         CHECK(sameFile(imagePath(processOf(notepad)), systemNotepad()));
         wintest::pump(500);
@@ -220,7 +219,7 @@ TEST_CASE("the start runs once, also when the button is pressed again while its 
     REQUIRE(program.control != nullptr);
     HWND button = FindWindowExW(program.control, nullptr, L"Button", nullptr);
     REQUIRE(button != nullptr);
-    const std::vector<HWND> before = notepadWindows();
+    const Notepads notepads;
     program.start();
     HWND box = nullptr;
     REQUIRE(waitFor([&] { return (box = program.errorBox()) != nullptr; }, 10000));
@@ -243,7 +242,7 @@ TEST_CASE("the start runs once, also when the button is pressed again while its 
     CHECK(boxes == 1);
 
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    HWND notepad = newNotepad(before);
+    HWND notepad = notepads.newWindow();
     REQUIRE(notepad != nullptr);
     CHECK(IsWindowEnabled(program.control));
     CHECK_FALSE(IsWindowEnabled(button));

@@ -9,7 +9,7 @@
 // runs after all others (the build orders it so).
 #include <doctest/doctest.h>
 
-#include "tests/win/reliability_support.h"
+#include "tests/win/support/RunningProgram.h"
 
 using namespace reltest;
 using namespace tarnwell;

@@ -1,5 +1,5 @@
 // Bad edge skins and glow images, read when a frame is first shown.
-#include "tests/win/reliability_skins.h"
+#include "tests/win/support/SkinFaults.h"
 
 using namespace reltest;
 

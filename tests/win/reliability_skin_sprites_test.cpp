@@ -1,6 +1,6 @@
 // Bad caption-button sprites: Close.tmg, Min.tmg and Max.tmg are read when a
 // frame is built, Restore.tmg when the maximise button maximises a window.
-#include "tests/win/reliability_skins.h"
+#include "tests/win/support/SkinFaults.h"
 
 using namespace reltest;
 

@@ -11,6 +11,7 @@
 #include "glass/TargetCalls.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/StandInControl.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
@@ -27,24 +28,15 @@ constexpr DWORD kHoldLimitMs = 8000;
 // tw_target's count of the clip requests that reached its window procedure.
 constexpr UINT kClipCount = WM_APP + 7;
 
-struct Target {
-    ChildProcess process;
-    HWND hwnd = nullptr;
-    Target()
+struct Target : wintest::TargetWindow {
+    Target() : TargetWindow(L"target")
     {
-        process = ChildProcess(L"\"" + programFolder() + L"tw_target.exe\" target");
         REQUIRE(process.started());
-        REQUIRE(waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000));
-        SetWindowPos(hwnd, nullptr, 100, 100, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        REQUIRE(hwnd != nullptr);
+        place({100, 100, 400, 300});
         pump(50);
     }
     LRESULT clipCount() const { return SendMessageW(hwnd, kClipCount, 0, 0); }
-    RECT rect() const
-    {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        return r;
-    }
 };
 
 // Holds the target's thread still while `call` runs. The hold ends when the

@@ -8,10 +8,14 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 #include "glass/FireGlass.h"
+#include "glass/FrameGeometry.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/PaintedWindow.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
@@ -34,52 +38,29 @@ uint32_t patternAt(int x, int y)
 class PatternWindow {
 public:
     PatternWindow(int x, int y, int width, int height)
+        : window_(
+              makeRect(x, y, x + width, y + height),
+              [this](HDC dc, const RECT&) {
+                  BitBlt(dc, 0, 0, picture_.Width(), picture_.Height(), picture_.Canvas().Handle(), 0, 0, SRCCOPY);
+              },
+              false)
     {
         picture_.SetSize(width, height);
         for (int row = 0; row < height; ++row)
             for (int col = 0; col < width; ++col) picture_.ScanLine(row)[col] = patternAt(col, row);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "TarnwellTestPattern";
-        RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, "", WS_POPUP,
-                                x, y, width, height, nullptr, nullptr, wc.hInstance, this);
-        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-        UpdateWindow(hwnd_);
+        window_.show();
     }
-    ~PatternWindow() { DestroyWindow(hwnd_); }
     // Gives one pixel of the picture another colour and shows it.
     void change(int x, int y, uint32_t colour)
     {
         picture_.ScanLine(y)[x] = colour;
-        InvalidateRect(hwnd_, nullptr, FALSE);
-        UpdateWindow(hwnd_);
+        window_.repaint();
     }
-    PatternWindow(const PatternWindow&) = delete;
-    PatternWindow& operator=(const PatternWindow&) = delete;
-    HWND hwnd() const { return hwnd_; }
+    HWND hwnd() const { return window_.hwnd(); }
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-    {
-        if (msg == WM_NCCREATE)
-            SetWindowLongPtrA(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
-        if (msg == WM_ERASEBKGND) return 1;
-        if (msg == WM_PAINT) {
-            auto* self = reinterpret_cast<PatternWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            BitBlt(dc, 0, 0, self->picture_.Width(), self->picture_.Height(), self->picture_.Canvas().Handle(), 0,
-                   0, SRCCOPY);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        return DefWindowProcA(hwnd, msg, wp, lp);
-    }
     vcl::TBitmap picture_;
-    HWND hwnd_ = nullptr;
+    PaintedWindow window_;
 };
 
 void fill(vcl::TBitmap& b, int w, int h, uint32_t value)
@@ -131,6 +112,40 @@ bool showsPattern(const PatternWindow& p, int sx, int sy)
     GetWindowRect(p.hwnd(), &r);
     return screenPixel(sx, sy) == patternAt(sx - r.left, sy - r.top);
 }
+
+// A frame around a target window, nothing of it shown over its title area,
+// and the pattern around that area with room for a panel a little wider.
+struct TitleOverPattern {
+    HiddenOwner owner;
+    TargetWindow target;
+    std::unique_ptr<FireGlass> frame;
+    int left = 0, top = 0, w = 0, h = 0;
+    std::unique_ptr<PatternWindow> pattern;
+
+    explicit TitleOverPattern(const wchar_t* targetTitle) : target(targetTitle, WindowPlace{200, 150, 500, 350})
+    {
+        REQUIRE(target.hwnd != nullptr);
+        pump(100);
+
+        frame = std::make_unique<FireGlass>(&owner);
+        FireGlass& glass = *frame;
+        glass.target = target.hwnd;
+        glass.showFrame();
+        std::wcscpy(glass.title, L"Untitled - Notepad");
+        // Nothing of the frame may lie over the area: under Wine a screen copy
+        // would show the frame's own layered windows, which change with every refresh.
+        for (int e = 0; e < 4; ++e) ShowWindow(glass.edgePanel[e]->Handle(), SW_HIDE);
+        ShowWindow(glass.titlePanel->Handle(), SW_HIDE);
+        ShowWindow(glass.buttonPanel->Handle(), SW_HIDE);
+
+        left = glass.titlePanel->Left(), top = glass.titlePanel->Top();
+        w = glass.titlePanel->Width(), h = glass.titlePanel->Height();
+        // The top edge skin's 40 rows less the 11 the title panel leaves to the edge above it.
+        REQUIRE(h == 29);
+        pattern = std::make_unique<PatternWindow>(left - 8, top - 6, w + 16, h + 12);
+        REQUIRE(waitFor([&] { return showsPattern(*pattern, left + w - 3, top + h); }, 5000));
+    }
+};
 
 }  // namespace
 
@@ -184,28 +199,9 @@ TEST_CASE("one copy of the h + 1 rows gives the bitmap of h + 1 copies of one ro
 
 TEST_CASE("a refresh makes its glass from one copy of the rows behind the title panel")
 {
-    HiddenOwner owner;
-    ChildProcess process(L"\"" + programFolder() + L"tw_target.exe\" copied");
-    HWND target = nullptr;
-    REQUIRE(waitFor([&] { return (target = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000));
-    SetWindowPos(target, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
-    pump(100);
-
-    FireGlass glass(&owner);
-    glass.target = target;
-    glass.showFrame();
-    std::wcscpy(glass.title, L"Untitled - Notepad");
-    // Nothing of the frame may lie over the area: under Wine a screen copy
-    // would show the frame's own layered windows, which change with every refresh.
-    for (int e = 0; e < 4; ++e) ShowWindow(glass.edgePanel[e]->Handle(), SW_HIDE);
-    ShowWindow(glass.titlePanel->Handle(), SW_HIDE);
-    ShowWindow(glass.buttonPanel->Handle(), SW_HIDE);
-
-    const int left = glass.titlePanel->Left(), top = glass.titlePanel->Top();
-    const int w = glass.titlePanel->Width(), h = glass.titlePanel->Height();
-    REQUIRE(h == 29);
-    PatternWindow pattern(left - 8, top - 6, w + 16, h + 12);
-    REQUIRE(waitFor([&] { return showsPattern(pattern, left + w - 3, top + h); }, 5000));
+    TitleOverPattern area(L"copied");
+    FireGlass& glass = *area.frame;
+    const int left = area.left, top = area.top, w = area.w, h = area.h;
 
     const int32_t savedMode = renderMode;
     for (int32_t mode : {1, 2}) {
@@ -223,8 +219,8 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
         fill(rows, w, h + 2, 0);
         copyAtOnce(once, left, top, w, h);
         copyRowByRow(rows, left, top, w, h);
-        glass.drawGlowTitle(once, 35, 4, w, h);
-        glass.drawGlowTitle(rows, 35, 4, w, h);
+        glass.drawGlowTitle(once, tarnwell::kGlowTitleOrigin.x, tarnwell::kGlowTitleOrigin.y, w, h);
+        glass.drawGlowTitle(rows, tarnwell::kGlowTitleOrigin.x, tarnwell::kGlowTitleOrigin.y, w, h);
         CHECK(pixels(glassBitmap) == pixels(once));
         CHECK(pixels(glassBitmap) == pixels(rows));
         // Row h is the bottom row of the copy, never blurred: the pattern itself.
@@ -238,28 +234,10 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
 
 TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass the last one made")
 {
-    HiddenOwner owner;
-    ChildProcess process(L"\"" + programFolder() + L"tw_target.exe\" kept");
-    HWND target = nullptr;
-    REQUIRE(waitFor([&] { return (target = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000));
-    SetWindowPos(target, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
-    pump(100);
-
-    FireGlass glass(&owner);
-    glass.target = target;
-    glass.showFrame();
-    std::wcscpy(glass.title, L"Untitled - Notepad");
-    // As above: under Wine the copy would show the frame's own windows.
-    for (int e = 0; e < 4; ++e) ShowWindow(glass.edgePanel[e]->Handle(), SW_HIDE);
-    ShowWindow(glass.titlePanel->Handle(), SW_HIDE);
-    ShowWindow(glass.buttonPanel->Handle(), SW_HIDE);
-
-    const int left = glass.titlePanel->Left(), top = glass.titlePanel->Top();
-    const int w = glass.titlePanel->Width(), h = glass.titlePanel->Height();
-    REQUIRE(h == 29);
-    // Room around the area for a panel a little wider.
-    PatternWindow pattern(left - 8, top - 6, w + 16, h + 12);
-    REQUIRE(waitFor([&] { return showsPattern(pattern, left + w - 3, top + h); }, 5000));
+    TitleOverPattern area(L"kept");
+    FireGlass& glass = *area.frame;
+    PatternWindow& pattern = *area.pattern;
+    const int w = area.w, h = area.h;
 
     const int32_t savedMode = renderMode;
     renderMode = 2;
@@ -270,7 +248,7 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
         vcl::TBitmap expected;
         fill(expected, pw, ph + 2, 0);
         copyAtOnce(expected, glass.titlePanel->Left(), glass.titlePanel->Top(), pw, ph);
-        glass.drawGlowTitle(expected, 35, 4, pw, ph);
+        glass.drawGlowTitle(expected, tarnwell::kGlowTitleOrigin.x, tarnwell::kGlowTitleOrigin.y, pw, ph);
         // Row h + 1 is never written by a refresh: whatever the bitmap held.
         for (int x = 0; x < pw; ++x) expected.ScanLine(ph + 1)[x] = glassBitmap.ScanLine(ph + 1)[x];
         return pixels(expected);

@@ -7,6 +7,7 @@
 #include "glass/FireGlass.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/StandInControl.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 
 using namespace wintest;
@@ -14,11 +15,8 @@ using namespace wintest;
 TEST_CASE("showcase" * doctest::skip())
 {
     HiddenOwner owner;
-    ChildProcess backdrop(L"\"" + programFolder() + L"tw_target.exe\" Backdrop");
-    ChildProcess process(L"\"" + programFolder() + L"tw_target.exe\" Framed");
-    HWND back = nullptr, hwnd = nullptr;
-    waitFor([&] { return (back = findTopLevel("TarnwellTestTarget", backdrop.id())) != nullptr; }, 10000);
-    waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
+    const TargetWindow backdrop(L"Backdrop"), framed(L"Framed");
+    const HWND back = backdrop.hwnd, hwnd = framed.hwnd;
     REQUIRE(hwnd);
     SetWindowPos(back, nullptr, 100, 60, 700, 200, SWP_NOZORDER);
     SetWindowPos(hwnd, HWND_TOP, 160, 120, 600, 400, 0);
@@ -50,13 +48,8 @@ TEST_CASE("showcase active" * doctest::skip())
     StandInControl control;
     REQUIRE(control.ready());
     control.setHook();
-    ChildProcess backdrop(L"\"" + programFolder() + L"tw_target.exe\" Backdrop");
-    ChildProcess first(L"\"" + programFolder() + L"tw_target.exe\" First");
-    ChildProcess second(L"\"" + programFolder() + L"tw_target.exe\" Second");
-    HWND back = nullptr, left = nullptr, right = nullptr;
-    waitFor([&] { return (back = findTopLevel("TarnwellTestTarget", backdrop.id())) != nullptr; }, 10000);
-    waitFor([&] { return (left = findTopLevel("TarnwellTestTarget", first.id())) != nullptr; }, 10000);
-    waitFor([&] { return (right = findTopLevel("TarnwellTestTarget", second.id())) != nullptr; }, 10000);
+    const TargetWindow backdrop(L"Backdrop"), first(L"First"), second(L"Second");
+    const HWND back = backdrop.hwnd, left = first.hwnd, right = second.hwnd;
     REQUIRE(left);
     REQUIRE(right);
     SetWindowPos(back, nullptr, 120, 40, 1040, 160, SWP_NOZORDER);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "hook/FrameMessages.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/Notepads.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 #include "tracking/QuorvaneWM.h"
@@ -45,20 +48,11 @@ struct Owner : HiddenOwner {
 
 // A captioned window in a process started from a copy of the test target
 // under the given file name.
-struct Program {
-    ChildProcess process;
-    HWND hwnd = nullptr;
+struct Program : TargetWindow {
     explicit Program(const std::wstring& exeName, const wchar_t* title = L"program")
+        : TargetWindow(title, targetCopy(exeName))
     {
-        wchar_t tmp[MAX_PATH];
-        GetTempPathW(MAX_PATH, tmp);
-        std::wstring dir = std::wstring(tmp) + L"tarnwell-programs";
-        CreateDirectoryW(dir.c_str(), nullptr);
-        std::wstring exe = dir + L"\\" + exeName;
-        CopyFileW((programFolder() + L"tw_target.exe").c_str(), exe.c_str(), FALSE);
-        process = ChildProcess(L"\"" + exe + L"\" " + title);
         REQUIRE(process.started());
-        waitFor([&] { return (hwnd = findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
         REQUIRE(hwnd != nullptr);
         pump(50);
     }
@@ -271,11 +265,10 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
     return DefWindowProcW(h, m, wp, lp);
 }
 
-DWORD WINAPI run(void*)
-{
-    serveWindow(proc, L"NestedTarget", L"nested", 200, 200, &window);
-    return 0;
-}
+// The nested target on a thread of its own.
+struct Served : ServedWindow {
+    Served() : ServedWindow(proc, L"NestedTarget", L"nested", 200, 200, window) {}
+};
 }  // namespace nested
 
 TEST_CASE("a frame pruned by a nested event during a walk is freed only after the walk")
@@ -284,8 +277,8 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
     QuorvaneWM manager(&owner);
     owner.manager = &manager;
     nested::control = owner.Handle();
-    const vcl::UniqueKernelHandle thread(CreateThread(nullptr, 0, nested::run, nullptr, 0, nullptr));
-    REQUIRE(waitFor([] { return nested::window != nullptr; }, 5000));
+    const nested::Served served;
+    REQUIRE(nested::window != nullptr);
     Program other(L"notepad.exe", L"other");
 
     struct Walk { const char* name; void (*run)(QuorvaneWM&, HWND); };
@@ -328,8 +321,6 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
         CHECK(manager.frameCount == 0);
     }
     owner.manager = nullptr;
-    PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
-    WaitForSingleObject(thread.get(), 3000);
 }
 
 TEST_CASE("once captions are being given back, no window is cut or framed again")
@@ -347,15 +338,14 @@ TEST_CASE("once captions are being given back, no window is cut or framed again"
 namespace {
 // The nested target's thread, for one test.
 struct NestedTarget {
-    vcl::UniqueKernelHandle thread;
+    std::optional<nested::Served> served;
     explicit NestedTarget(HWND control)
     {
         nested::control = control;
-        nested::window = nullptr;
         nested::clips.clear();
         nested::clipSizes.clear();
-        thread.reset(CreateThread(nullptr, 0, nested::run, nullptr, 0, nullptr));
-        REQUIRE(waitFor([] { return nested::window != nullptr; }, 5000));
+        served.emplace();
+        REQUIRE(nested::window != nullptr);
     }
     ~NestedTarget()
     {
@@ -368,8 +358,6 @@ struct NestedTarget {
         nested::onClip = nullptr;
         nested::onUnclip = nullptr;
         nested::onGetText = nullptr;
-        PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
-        WaitForSingleObject(thread.get(), 3000);
     }
 };
 
@@ -504,28 +492,11 @@ bool frameDirectlyBelow(FireGlass* glass)
 
 // A plain captioned window on a thread of its own.
 struct PlainWindow {
-    static HWND created;
-    static DWORD WINAPI run(void*)
-    {
-        serveWindow(DefWindowProcW, L"PlainWindow", L"plain", 260, 240, &created);
-        return 0;
-    }
-    vcl::UniqueKernelHandle thread;
-    HWND hwnd = nullptr;
-    PlainWindow()
-    {
-        created = nullptr;
-        thread.reset(CreateThread(nullptr, 0, run, nullptr, 0, nullptr));
-        REQUIRE(waitFor([] { return created != nullptr; }, 20000));
-        hwnd = created;
-    }
-    ~PlainWindow()
-    {
-        PostThreadMessageW(GetThreadId(thread.get()), WM_QUIT, 0, 0);
-        WaitForSingleObject(thread.get(), 3000);
-    }
+    HWND created = nullptr;
+    ServedWindow served{DefWindowProcW, L"PlainWindow", L"plain", 260, 240, created, 20000};
+    HWND hwnd = served.hwnd();
+    PlainWindow() { REQUIRE(hwnd != nullptr); }
 };
-HWND PlainWindow::created = nullptr;
 }  // namespace
 
 TEST_CASE("a late report of a framed window brought to the front puts its frame back directly below it")
@@ -803,18 +774,16 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
 namespace {
 // The system's Notepad with its Find dialog open.
 struct NotepadFind {
-    ChildProcess process;
-    HWND main = nullptr, find = nullptr;
+    Notepad notepad;
+    HWND main = notepad.hwnd, find = nullptr;
     NotepadFind()
     {
-        process = ChildProcess(L"\"" + systemNotepad() + L"\"");
-        REQUIRE(process.started());
-        REQUIRE(waitFor([&] { return (main = findTopLevel("Notepad", process.id())) && IsWindowVisible(main); },
-                        20000));
+        REQUIRE(notepad.process.started());
+        REQUIRE(main != nullptr);
         PostMessageW(main, WM_COMMAND, 0x120, 0);  // the Find command of the Notepad under test
         REQUIRE(waitFor(
             [&] {
-                for (HWND w : topLevelWindows("#32770", process.id()))
+                for (HWND w : topLevelWindows("#32770", notepad.process.id()))
                     if (IsWindowVisible(w)) find = w;
                 return find != nullptr;
             },
@@ -827,9 +796,9 @@ std::vector<uint32_t> iconPlace(FireGlass& glass)
 {
     glass.paintEdge(EdgeTop, true);
     std::vector<uint32_t> pixels;
-    for (int y = 16; y < 32; ++y) {
+    for (int y = kIconBox.y; y < kIconBox.y + kIconBox.height; ++y) {
         const uint32_t* row = glass.compose->ScanLine(y);
-        pixels.insert(pixels.end(), row + 26, row + 42);
+        pixels.insert(pixels.end(), row + kIconBox.x, row + kIconBox.x + kIconBox.width);
     }
     return pixels;
 }

@@ -56,6 +56,12 @@ inline ScreenCopy copyScreen(const RECT& r)
     return c;
 }
 
+// The pixels alone.
+inline std::vector<uint32_t> screenPixels(const RECT& r)
+{
+    return copyScreen(r).pixels;
+}
+
 // A skin file's pixels, top row first, premultiplied 0xAARRGGBB.
 struct Skin {
     int width = 0, height = 0;

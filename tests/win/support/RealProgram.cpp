@@ -30,14 +30,7 @@ HWND RealProgram::pressShutdown() const
     if (!button) return nullptr;
     SetForegroundWindow(dialog);
     PostMessageW(button, BM_CLICK, 0, 0);
-    HWND box = nullptr;
-    waitFor(
-        [&] {
-            box = findTopLevel("#32770", pid());
-            return box && IsWindowVisible(box);
-        },
-        15000);
-    return box && IsWindowVisible(box) ? box : nullptr;
+    return waitShown([&] { return findTopLevel("#32770", pid()); }, 15000);
 }
 
 int modeLabelWidth(HWND control)

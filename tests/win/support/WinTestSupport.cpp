@@ -103,6 +103,23 @@ bool waitFor(const std::function<bool()>& pred, DWORD timeoutMs)
     }
 }
 
+HWND waitShown(const std::function<HWND()>& find, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    waitFor(
+        [&] {
+            found = find();
+            return found && IsWindowVisible(found);
+        },
+        timeoutMs);
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+void placeWindow(HWND hwnd, const WindowPlace& where)
+{
+    SetWindowPos(hwnd, nullptr, where.x, where.y, where.width, where.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 namespace {
 struct EnumQuery {
     const char* className;
@@ -365,22 +382,26 @@ std::vector<DWORD> notepadProcesses()
     return ids;
 }
 
-std::vector<DWORD> NewNotepads::fresh() const
+ServedWindow::ServedWindow(WNDPROC proc, const wchar_t* windowClass, const wchar_t* title, int x, int y,
+                           HWND& created, DWORD timeoutMs)
+    : proc_(proc), windowClass_(windowClass), title_(title), x_(x), y_(y), created_(created)
 {
-    std::vector<DWORD> ids;
-    for (DWORD pid : notepadProcesses())
-        if (std::find(before.begin(), before.end(), pid) == before.end()) ids.push_back(pid);
-    return ids;
+    created_ = nullptr;
+    thread_.reset(CreateThread(nullptr, 0, run, this, 0, &threadId_));
+    waitFor([&] { return created_ != nullptr; }, timeoutMs);
 }
 
-NewNotepads::~NewNotepads()
+ServedWindow::~ServedWindow()
 {
-    for (DWORD pid : fresh()) {
-        if (const vcl::UniqueKernelHandle p{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)}) {
-            TerminateProcess(p.get(), 0);
-            WaitForSingleObject(p.get(), 5000);
-        }
-    }
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_.get(), 3000);
+}
+
+DWORD WINAPI ServedWindow::run(void* self)
+{
+    auto* w = static_cast<ServedWindow*>(self);
+    serveWindow(w->proc_, w->windowClass_, w->title_, w->x_, w->y_, &w->created_);
+    return 0;
 }
 
 void serveWindow(WNDPROC proc, const wchar_t* windowClass, const wchar_t* title, int x, int y, HWND* created)

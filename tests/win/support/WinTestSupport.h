@@ -44,11 +44,45 @@ private:
 // it in *created and serves its messages until the thread gets WM_QUIT.
 void serveWindow(WNDPROC proc, const wchar_t* windowClass, const wchar_t* title, int x, int y, HWND* created);
 
+// Such a window on a thread the fixture starts, waited for up to timeoutMs
+// (created stays null when none came); the thread is told to quit, and waited
+// for, when the fixture goes. created is where the thread stores the window,
+// for a window procedure that looks for it there.
+class ServedWindow {
+public:
+    ServedWindow(WNDPROC proc, const wchar_t* windowClass, const wchar_t* title, int x, int y, HWND& created,
+                 DWORD timeoutMs = 5000);
+    ~ServedWindow();
+    ServedWindow(const ServedWindow&) = delete;
+    ServedWindow& operator=(const ServedWindow&) = delete;
+    HWND hwnd() const { return created_; }
+
+private:
+    static DWORD WINAPI run(void* self);
+    WNDPROC proc_;
+    const wchar_t* windowClass_;
+    const wchar_t* title_;
+    int x_, y_;
+    HWND& created_;
+    DWORD threadId_ = 0;
+    vcl::UniqueKernelHandle thread_;
+};
+
 // Handles pending messages (posted and sent) until pred() holds or the time is
 // up; returns pred()'s last value.
 bool waitFor(const std::function<bool()>& pred, DWORD timeoutMs);
 // Handles messages for the given time.
 void pump(DWORD ms);
+// The window find() gives, once it is visible, waited for as waitFor waits;
+// null when none showed in time.
+HWND waitShown(const std::function<HWND()>& find, DWORD timeoutMs);
+
+// A window's place as SetWindowPos takes it.
+struct WindowPlace {
+    int x, y, width, height;
+};
+// Moves and sizes a window without activating it or changing its z-order.
+void placeWindow(HWND hwnd, const WindowPlace& where);
 
 // Top-level windows of a class (any title), optionally only those of one process.
 std::vector<HWND> topLevelWindows(const char* className, DWORD processId = 0);
@@ -85,16 +119,5 @@ std::wstring systemNotepad();
 
 // Processes that own a top-level Notepad window.
 std::vector<DWORD> notepadProcesses();
-
-// The Notepads that appeared while it lived (the start button launches one
-// that no test started); ends them when it goes.
-struct NewNotepads {
-    std::vector<DWORD> before = notepadProcesses();
-    std::vector<DWORD> fresh() const;
-    NewNotepads() = default;
-    NewNotepads(const NewNotepads&) = delete;
-    NewNotepads& operator=(const NewNotepads&) = delete;
-    ~NewNotepads();
-};
 
 }  // namespace wintest

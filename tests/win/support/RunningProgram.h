@@ -1,6 +1,6 @@
 // What the fault tests share: the real Tarnwell.exe started from a chosen
-// working folder, Notepads of the system, where a frame's windows belong, and
-// the GDI and USER objects that another process holds.
+// working folder, its frames and the GDI and USER objects it holds, a window
+// that makes the hook report, and the Notepad the program launched, framed.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +13,9 @@
 
 #include "glass/FrameGeometry.h"
 #include "tests/win/support/FramePlaces.h"
+#include "tests/win/support/Notepads.h"
 #include "tests/win/support/RealProgram.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
@@ -22,6 +24,8 @@ namespace reltest {
 using wintest::ChildProcess;
 using wintest::expectedEdge;
 using wintest::gdiObjectsOf;
+using wintest::Notepad;
+using wintest::Notepads;
 using wintest::userObjectsOf;
 using wintest::programFolder;
 using wintest::systemNotepad;
@@ -93,51 +97,6 @@ inline void killProcess(DWORD pid)
         WaitForSingleObject(p.get(), 5000);
     }
 }
-
-// Visible Notepad main windows.
-inline std::vector<HWND> notepadWindows()
-{
-    std::vector<HWND> visible;
-    for (HWND w : wintest::topLevelWindows("Notepad"))
-        if (IsWindowVisible(w)) visible.push_back(w);
-    return visible;
-}
-
-// A Notepad window that is not among `known`, waited for.
-inline HWND newNotepad(const std::vector<HWND>& known, DWORD timeoutMs = 20000)
-{
-    HWND found = nullptr;
-    waitFor(
-        [&] {
-            for (HWND w : notepadWindows()) {
-                bool old = false;
-                for (HWND k : known) old = old || k == w;
-                if (!old) found = w;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
-// The system's Notepad, started by the test; ended when it goes.
-struct Notepad {
-    ChildProcess process;
-    HWND hwnd = nullptr;
-    Notepad()
-    {
-        const std::vector<HWND> before = notepadWindows();
-        process = ChildProcess(L"\"" + systemNotepad() + L"\"");
-        if (!process.started()) return;
-        waitFor(
-            [&] {
-                for (HWND w : notepadWindows())
-                    if (processOf(w) == process.id()) hwnd = w;
-                return hwnd != nullptr;
-            },
-            20000);
-    }
-};
 
 // The real program, started from its build folder (or another copy of it)
 // with the given working folder.
@@ -268,16 +227,9 @@ inline void clickCaptionButton(HWND topEdge, int button)
 // A captioned window of another process whose moves make the hook report a
 // position change (code 71): the frame manager then prunes, re-lays out and
 // writes its count into the control window's caption.
-struct Nudger {
-    ChildProcess process;
-    HWND hwnd = nullptr;
+struct Nudger : wintest::TargetWindow {
     int step = 0;
-    Nudger()
-    {
-        process = ChildProcess(L"\"" + programFolder() + L"tw_target.exe\" nudger");
-        waitFor([&] { return (hwnd = wintest::findTopLevel("TarnwellTestTarget", process.id())) != nullptr; }, 10000);
-        if (hwnd) SetWindowPos(hwnd, nullptr, 900, 700, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    Nudger() : TargetWindow(L"nudger", wintest::WindowPlace{900, 700, 200, 150}) {}
     void nudge()
     {
         step ^= 1;
@@ -289,14 +241,15 @@ struct Nudger {
 struct Running {
     Program program;
     HWND notepad = nullptr;
+    // Last: the Notepads that came up are ended before the program closes.
+    Notepads notepads;
     explicit Running(const std::wstring& workingDir = programFolder()) : program(workingDir)
     {
         REQUIRE(program.control != nullptr);
-        const std::vector<HWND> before = notepadWindows();
         program.start();
-        notepad = newNotepad(before);
+        notepad = notepads.newWindow();
         REQUIRE(notepad != nullptr);
-        SetWindowPos(notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        wintest::placeWindow(notepad, {60, 120, 480, 320});
         REQUIRE_MESSAGE(program.framed(notepad, 10000), program.whyNotFramed(notepad));
     }
     ~Running()
@@ -307,7 +260,7 @@ struct Running {
     void frameBeside(const Notepad& other) const
     {
         REQUIRE(other.hwnd != nullptr);
-        SetWindowPos(other.hwnd, nullptr, 660, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        wintest::placeWindow(other.hwnd, {660, 120, 480, 320});
         REQUIRE_MESSAGE(program.framed(other.hwnd, 10000), program.whyNotFramed(other.hwnd));
     }
 };

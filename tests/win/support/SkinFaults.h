@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/win/reliability_support.h"
+#include "tests/win/support/RunningProgram.h"
 
 namespace reltest {
 
@@ -139,6 +139,7 @@ struct SkinRun {
     Bytes good;
     Program program;
     HWND notepad = nullptr;
+    Notepads notepads;  // last: the Notepads that came up are ended before the program closes
 
     explicit SkinRun(const std::wstring& name)
         : file(name),
@@ -235,9 +236,9 @@ inline void checkBadSkinFile(const wchar_t* name)
         CAPTURE(d.name);
         run.breakFile(d);
         if (i == 0) {
-            const std::vector<HWND> before = notepadWindows();
+            run.notepads.know();
             program.start();
-            run.notepad = newNotepad(before);
+            run.notepad = run.notepads.newWindow();
             REQUIRE(run.notepad != nullptr);
         } else {
             run.showAgain();
@@ -269,11 +270,11 @@ inline void checkBadRestoreSprite()
     const std::vector<Defect> all = defects();
     SkinRun run(L"Restore.tmg");
     Program& program = run.program;
-    const std::vector<HWND> before = notepadWindows();
+    run.notepads.know();
     program.start();
-    run.notepad = newNotepad(before);
+    run.notepad = run.notepads.newWindow();
     REQUIRE(run.notepad != nullptr);
-    SetWindowPos(run.notepad, nullptr, 60, 120, 480, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+    wintest::placeWindow(run.notepad, {60, 120, 480, 320});
     REQUIRE(program.framed(run.notepad, 10000));
 
     // One maximise with the file broken: the window is maximised before the

@@ -1,6 +1,7 @@
 // What the benchmarks that run under Wine share: a clock, medians, tables,
-// the processor time and memory of a process, and a test window in a process
-// of its own. Header only: every benchmark is one program of one file.
+// the processor time and memory of a process, and the real Tarnwell.exe driven
+// from outside as a user would, with the test windows and Notepads of the
+// tests' own fixtures. Header only: every benchmark is one program of one file.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/win/support/FramePlaces.h"
+#include "tests/win/support/Notepads.h"
+#include "tests/win/support/RealProgram.h"
+#include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
@@ -167,22 +172,76 @@ inline size_t privateBytes(HANDLE process)
 using wintest::gdiObjectsOf;
 using wintest::userObjectsOf;
 
-// A window of class TarnwellTestTarget in a tw_target.exe process of its own.
-struct TargetWindow {
-    wintest::ChildProcess process;
-    HWND hwnd = nullptr;
-};
+using wintest::frameReport;
+using wintest::framed;
+using wintest::Notepad;
+using wintest::Notepads;
+using wintest::RealProgram;
+using wintest::TargetWindow;
+using wintest::WindowPlace;
+using wintest::windowRect;
 
-inline bool startTarget(TargetWindow& t, const wchar_t* title, int x, int y, int width, int height)
+// Checks the condition every millisecond or so without handling messages
+// (this process has no windows the program waits for); returns the time in
+// microseconds at which it first held, or a negative value on timeout.
+template <typename Pred>
+double firstTime(Pred pred, double timeoutUs)
 {
-    t.process = wintest::ChildProcess(L"\"" + wintest::programFolder() + L"tw_target.exe\" bench");
-    if (!t.process.started()) return false;
-    wintest::waitFor([&] { return (t.hwnd = wintest::findTopLevel("TarnwellTestTarget", t.process.id())) != nullptr; },
-                     10000);
-    if (!t.hwnd) return false;
-    SetWindowTextW(t.hwnd, title);
-    SetWindowPos(t.hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
+    const double end = nowUs() + timeoutUs;
+    for (;;) {
+        const double t = nowUs();
+        if (pred()) return t;
+        if (t > end) return -1;
+        Sleep(1);
+    }
+}
+
+// The program's processor time in 100 ns units, read from the host where
+// Wine's own figure for another process stands still.
+inline int64_t programProcessorTime(const RealProgram& program)
+{
+    char path[MAX_PATH * 2] = {};
+    WideCharToMultiByte(CP_ACP, 0, program.path.c_str(), -1, path, sizeof path, nullptr, nullptr);
+    const int64_t host = hostProcessorTime(path);
+    return host >= 0 ? host : processorTime(program.process.handle());
+}
+
+// A Notepad of the benchmark's own (started without waiting), shown with the
+// program's frame: its window waited for up to windowUs, then the frame up to
+// frameUs; null on failure.
+inline HWND openFramed(const RealProgram& program, Notepad& notepad, double windowUs, double frameUs)
+{
+    if (!notepad.process.started()) return nullptr;
+    if (firstTime([&] { return notepad.lookUp() != nullptr; }, windowUs) < 0) return nullptr;
+    if (firstTime([&] { return framed(program.pid(), notepad.hwnd); }, frameUs) < 0) return nullptr;
+    return notepad.hwnd;
+}
+
+// Presses the start button and waits until the Notepad it launches (one that
+// comes up after `notepads` was made) shows with its frame; null when none
+// showed.
+inline HWND startFramed(const RealProgram& program, const Notepads& notepads, double timeoutUs)
+{
+    program.pressStart();
+    HWND launched = nullptr;
+    firstTime(
+        [&] {
+            launched = notepads.firstFresh();
+            return launched && framed(program.pid(), launched);
+        },
+        timeoutUs);
+    return launched;
+}
+
+// Closes a Notepad as its close box would (an untouched document asks nothing)
+// and waits until its process has ended.
+inline bool closeNotepad(HWND notepad, DWORD timeoutMs = 10000)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(notepad, &pid);
+    const vcl::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
+    PostMessageW(notepad, WM_CLOSE, 0, 0);
+    return process && WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 }  // namespace bench
