@@ -245,7 +245,8 @@ TEST_CASE("the glass is blurred once, or twice in realtime mode after a full cap
         return std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2));
     };
     struct Row { int32_t mode; int32_t level; int times; };
-    const Row rows[] = {{1, 2, 1}, {2, 2, 2}, {2, 0, 1}, {1, 0, 1}};
+    constexpr int32_t slow = tarnwell::kRenderModeSlow, realtime = tarnwell::kRenderModeRealtime;
+    const Row rows[] = {{slow, 2, 1}, {realtime, 2, 2}, {realtime, 0, 1}, {slow, 0, 1}};
     const int32_t savedMode = renderMode;
     for (const Row& row : rows) {
         CAPTURE(row.mode);

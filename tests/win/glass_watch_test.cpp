@@ -133,7 +133,7 @@ struct Watched {
     Watched()
     {
         glassClock = testClock;
-        renderMode = 2;
+        renderMode = tarnwell::kRenderModeRealtime;
         manager = &wm;
         REQUIRE(window.process.started());
         REQUIRE(target != nullptr);
@@ -343,10 +343,10 @@ TEST_CASE("the frame's own window moved, its caption changed and a change of mod
     }
     SUBCASE("the mode changed: the next pass looks, and blurs for the new mode")
     {
-        renderMode = 1;
+        renderMode = tarnwell::kRenderModeSlow;
         CHECK(w.pass() == 1);
         CHECK(w.pass() == 0);
-        renderMode = 2;
+        renderMode = tarnwell::kRenderModeRealtime;
         CHECK(w.pass() == 1);
         CHECK(w.pass() == 0);
     }

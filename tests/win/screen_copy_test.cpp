@@ -204,7 +204,7 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
     const int left = area.left, top = area.top, w = area.w, h = area.h;
 
     const int32_t savedMode = renderMode;
-    for (int32_t mode : {1, 2}) {
+    for (int32_t mode : {tarnwell::kRenderModeSlow, tarnwell::kRenderModeRealtime}) {
         CAPTURE(mode);
         renderMode = mode;
         glass.refreshGlass(0);
@@ -240,7 +240,7 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
     const int w = area.w, h = area.h;
 
     const int32_t savedMode = renderMode;
-    renderMode = 2;
+    renderMode = tarnwell::kRenderModeRealtime;
     vcl::TBitmap& glassBitmap = *glass.capture[0];
     // The glass a full refresh makes of what the screen shows now.
     auto madeInFull = [&] {
@@ -296,7 +296,7 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
              g.paintEdge(tarnwell::EdgeTop, false);
              ShowWindow(g.edgePanel[tarnwell::EdgeTop]->Handle(), SW_HIDE);  // out of the copy, as above
          }},
-        {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = 1; }},
+        {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = tarnwell::kRenderModeSlow; }},
     };
     for (const Change& c : changes) {
         CAPTURE(c.what);
