@@ -230,6 +230,12 @@ TEST_CASE("after the hook is removed nothing is reported or clipped")
     Target target(L"removed");
     s.removeHook();
     s.removeHook();  // a second removal is harmless
+    // Reports the target sent before the removal may still be on their way
+    // (its show and activation ones are not waited for): the target's queue is
+    // run through and they are taken in before the check.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(target.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+    pump(300);
     events.clear();
     SetWindowTextA(target.hwnd, "unreported");
     clip(target.hwnd, reinterpret_cast<WPARAM>(target.hwnd), CLIP_CAPTION);

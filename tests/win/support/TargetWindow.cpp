@@ -14,7 +14,9 @@ std::wstring targetCopy(const std::wstring& fileName)
     const std::wstring dir = std::wstring(tmp) + L"tarnwell-programs";
     CreateDirectoryW(dir.c_str(), nullptr);
     const std::wstring exe = dir + L"\\" + fileName;
-    CopyFileW(targetProgram().c_str(), exe.c_str(), FALSE);
+    // A copy started by the test before may still be mapped for a moment
+    // after its process ended: the copy is tried again until it takes.
+    waitFor([&] { return CopyFileW(targetProgram().c_str(), exe.c_str(), FALSE) != FALSE; }, 5000);
     return exe;
 }
 
