@@ -62,8 +62,8 @@ private:
     void removeNode(FrameNode* node);
     void sweep();
     bool anyDoomed() const;
-    // The status line: written whenever the number of frames changes, and by
-    // every updateFrames.
+    // The status line: asked for whenever the number of frames changes, and
+    // by every updateFrames; written when the number differs from the one shown.
     void showCount();
     void decorate(HWND window);
     void handleOne(HWND window, int32_t code, bool late);
@@ -84,6 +84,7 @@ private:
     // The program path of a window shown, read for its test; emptied once the
     // frames are destroyed.
     std::vector<wchar_t> pathBuffer_;
+    int32_t shownCount_ = -1;  // the number the status line shows; none yet
     bool switchingOff_ = false;  // set by unclipAll and destroyAllFrames: no new frames
     // The foreground window as last followed: a frame around it shows active.
     HWND front_ = nullptr;

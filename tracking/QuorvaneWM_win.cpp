@@ -325,6 +325,10 @@ void QuorvaneWM::updateFrames(HWND window, bool full)
 
 void QuorvaneWM::showCount()
 {
+    // Asked for at every move of a framed window: a caption set again to the
+    // same text would only repaint it and be reported back by the hook.
+    if (frameCount == shownCount_) return;
+    shownCount_ = frameCount;
     form_->SetCaption(L"Vellumar : Windows " + std::to_wstring(frameCount));
 }
 
