@@ -78,6 +78,7 @@ bool standsAt(HWND window, const Placement& p)
 
 void FireGlass::measure()
 {
+    ++targetMeasures;
     shape_ = measureTarget(target, windowRect);
     layout_ = frameLayout(shape_, skinSlices);
     captionHeight = layout_.captionHeight;
@@ -102,11 +103,39 @@ void FireGlass::placeTitlePanel()
     SetWindowPos(panel, above, t.x, t.y, std::max(t.width, 0), std::max(t.height, 0), SWP_NOACTIVATE);
 }
 
+FireGlass::MeasureOnce::MeasureOnce(FireGlass& glass) : glass_(glass)
+{
+    ++glass_.measureOnces_;
+}
+
+FireGlass::MeasureOnce::~MeasureOnce()
+{
+    if (--glass_.measureOnces_ == 0) glass_.measuredOnce_ = false;
+}
+
 bool FireGlass::framePlaced() const
 {
     RECT r;
     if (!GetWindowRect(target, &r)) return true;  // nothing left to follow
-    const FrameLayout now = frameLayout(measureTarget(target, r), skinSlices);
+    ++targetMeasures;
+    return placedFor(frameLayout(measureTarget(target, r), skinSlices));
+}
+
+bool FireGlass::placedAsFollowed() const
+{
+    RECT r;
+    if (!GetWindowRect(target, &r)) return true;
+    // The layout last made was made for the rectangle last measured.
+    const IntRect now = toIntRect(r), measured = shape_.window;
+    if (now.left == measured.left && now.top == measured.top && now.right == measured.right &&
+        now.bottom == measured.bottom)
+        return placedFor(layout_);
+    ++targetMeasures;
+    return placedFor(frameLayout(measureTarget(target, r), skinSlices));
+}
+
+bool FireGlass::placedFor(const FrameLayout& now) const
+{
     auto at = [](const std::unique_ptr<MyAeroPanel>& panel, const Placement& p) {
         return panel->HandleAllocated() && standsAt(panel->Handle(), p);
     };
@@ -127,14 +156,21 @@ bool FireGlass::frameStacked() const
         if (!frame[i]->HandleAllocated()) return false;
         own[i] = frame[i]->Handle();
     }
+    // Only the windows on the screen: a maximised window's hidden edges keep
+    // whatever place they had, and counting them would find its frame never
+    // stacked, and re-lay it at every report of the window's position.
+    HWND shown[5];
+    int count = 0;
+    for (int i = 0; i < 5; ++i)
+        if (IsWindowVisible(own[i])) shown[count++] = own[i];
     // Each painted edge is put directly below the target, so their order among
     // themselves depends on which was painted last: only the run they form counts.
     HWND w = target;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < count; ++i) {
         // Hidden windows between them (a thread's input helper windows) show nothing.
         do w = GetWindow(w, GW_HWNDNEXT);
-        while (w && !IsWindowVisible(w) && std::find(own, own + 5, w) == own + 5);
-        if (!w || std::find(own, own + 5, w) == own + 5) return false;
+        while (w && !IsWindowVisible(w));
+        if (!w || std::find(shown, shown + count, w) == shown + count) return false;
     }
     return GetWindow(own[EdgeTop], GW_HWNDNEXT) == own[4];
 }
@@ -153,7 +189,10 @@ void FireGlass::showFrame()
     detach(buttonPanel->Handle());
     addExStyle(titlePanel->Handle(), WS_EX_LAYERED);
     SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
-    for (int e = 0; e < 4; ++e) paintEdge(e, true);
+    {
+        MeasureOnce once(*this);
+        for (int e = 0; e < 4; ++e) paintEdge(e, true);
+    }
     placeTitlePanel();
 }
 
@@ -162,6 +201,7 @@ void FireGlass::setActive(bool nowActive)
     if (active == nowActive) return;
     active = nowActive;
     SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
+    MeasureOnce once(*this);
     for (int e = 0; e < 4; ++e) paintEdge(e, true);
 }
 
@@ -170,12 +210,22 @@ bool FireGlass::followTarget(int edge)
     if (!IsWindow(target)) return false;
     const RECT remembered = windowRect;
     GetWindowRect(target, &windowRect);
-    if (std::memcmp(&remembered, &windowRect, sizeof(RECT)) != 0) glass::sendClip(target, CLIP_CAPTION);
+    const bool moved = std::memcmp(&remembered, &windowRect, sizeof(RECT)) != 0;
+    if (moved || !measuredOnce_) measure();
+    measuredOnce_ = measureOnces_ > 0;
+    // The cut begins at the window's line, which may change while its
+    // rectangle does not: a new caption height, border width or theme, or a
+    // maximise or restore to the same rectangle. Cut for the old line, the
+    // window would show a strip of its own caption under the glass, or lose
+    // the top rows of its menu.
+    const CutLines lines{shape_.line, shape_.border, shape_.maximised};
+    if (moved || !(lines == cutLines_)) {
+        cutLines_ = lines;
+        glass::sendClip(target, CLIP_CAPTION);
+    }
 
     HWND window = edgePanel[edge]->Handle();
     addExStyle(window, WS_EX_LAYERED);
-
-    measure();
     if (!layout_.edgeShown[edge]) {
         // A maximised window has no side or bottom edge.
         if (IsWindowVisible(window))

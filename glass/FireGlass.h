@@ -4,8 +4,8 @@
 //
 // Its work is spread over files by job, and each block of state below names
 // the file that writes it:
-//   FireGlass_win.cpp      building, destroying, showing and hiding the frame
-//   EdgePainting_win.cpp   following the target, placing and composing the edges
+//   FireGlass_win.cpp      building and destroying the frame, reading its skin, hiding it
+//   EdgePainting_win.cpp   showing the frame, following the target, placing and composing the edges
 //   TitleGlass_win.cpp     the caption copy and the title glass
 //   FrameMouse_win.cpp     mouse input on the edges: the drag and the buttons' states
 //   FrameCommands_win.cpp  what a button or the window menu asks of the target
@@ -59,6 +59,23 @@ public:
     FireGlass(const FireGlass&) = delete;
     FireGlass& operator=(const FireGlass&) = delete;
 
+    // While one lives, the edges painted measure the target once for each
+    // rectangle they find it at, not once an edge: what is painted edge after
+    // edge in one go (the whole frame, or the edges of a resize) takes one
+    // measurement. A window reports a change of its lines (a new style, a
+    // maximise that keeps its rectangle) by a message of its own, whose
+    // paint measures anew.
+    class MeasureOnce {
+    public:
+        explicit MeasureOnce(FireGlass& glass);
+        ~MeasureOnce();
+        MeasureOnce(const MeasureOnce&) = delete;
+        MeasureOnce& operator=(const MeasureOnce&) = delete;
+
+    private:
+        FireGlass& glass_;
+    };
+
     void loadSkin();
     void showFrame();
     // Takes every frame window off the screen; the frame stays as it is otherwise.
@@ -90,6 +107,10 @@ public:
     void edgeMouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int X, int Y);
     // The pointer has rested on a held drag since a move the throttle dropped.
     void edgeRestTimer(vcl::TObject* sender, UINT_PTR timer);
+    // A drag whose button went up where the frame did not see it (another
+    // window took the capture, and the release with it) ends here: later
+    // moves of the pointer move nothing.
+    void endDrag();
 
     // Capacity, in UTF-16 code units, of every copy of the caption into title.
     static constexpr int kTitleCapacity = 257;
@@ -125,6 +146,7 @@ public:
     RECT windowRect{0, 0, 0, 0};
     int32_t captionHeight = 0;
     uint32_t edgesComposed = 0;  // compositions of an edge picture
+    mutable uint32_t targetMeasures = 0;  // measurements of the target (line, border, placement, monitor)
 
     // --- The mouse handling (FrameMouse_win.cpp): a drag under way, and where
     // in its edge window the pointer took hold.
@@ -182,6 +204,25 @@ private:
     // Measures the target (line, border, maximised, monitor) at windowRect and
     // lays the frame out from it.
     void measure();
+    // Whether every frame window stands where the target's rectangle puts it,
+    // measured anew only when the rectangle is not the one last measured: a
+    // drag step asks it after every request.
+    bool placedAsFollowed() const;
+    bool placedFor(const tarnwell::FrameLayout& layout) const;
+    // MeasureOnce: how many are alive, and whether the target has been
+    // measured at windowRect since the first of them began.
+    int measureOnces_ = 0;
+    bool measuredOnce_ = false;
+    // The lines the target's caption was last cut at (with the rectangle in
+    // windowRect): a change of either cuts it again.
+    struct CutLines {
+        int32_t line = -1, border = -1;
+        bool maximised = false;
+        bool operator==(const CutLines& o) const
+        {
+            return line == o.line && border == o.border && maximised == o.maximised;
+        }
+    } cutLines_;
     void followPlacementFace();
     // The target as last measured, and every frame window's place for it.
     tarnwell::TargetShape shape_{};

@@ -70,6 +70,7 @@ FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
             edgeMouseUp(s, b, sh, x, y);
         };
         p->OnTimer = [this](TObject* s, UINT_PTR timer) { edgeRestTimer(s, timer); };
+        p->OnCaptureLost = [this](TObject*) { endDrag(); };
         if (e == EdgeLeft || e == EdgeRight) p->Cursor = crSizeWE;
         if (e == EdgeBottom) p->Cursor = crSizeNS;
     }

@@ -19,7 +19,10 @@ void FireGlass::buttonAction(int index)
         if (glass::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
         break;
     case ButtonMinimise:
-        glass::showTarget(target, SW_SHOWMINIMIZED);
+        // As the window's own button minimises: the next window takes the
+        // front. SW_SHOWMINIMIZED would activate the minimised window, and
+        // typing would go into a window no one sees.
+        glass::showTarget(target, SW_MINIMIZE);
         break;
     case ButtonMaximise: {
         WINDOWPLACEMENT placement{};

@@ -53,9 +53,13 @@ struct ButtonStates {
     }
 };
 
-void FireGlass::edgeMouseMove(TObject* sender, TShiftState, int X, int Y)
+void FireGlass::edgeMouseMove(TObject* sender, TShiftState shift, int X, int Y)
 {
     const int edge = edgeOf(sender);
+    // The button that began the drag is no longer held: its release went
+    // elsewhere (a window that took the capture, a menu). A plain move of the
+    // pointer must not go on moving the window.
+    if (dragging && !(shift & ssLeft)) endDrag();
     if (!moveAdmitted(GetTickCount(), lastMoveTick)) {
         // The throttle bounds how often a drag works, not where it ends: when
         // the hand stops, no further move comes to carry this position, so the
@@ -95,9 +99,21 @@ void FireGlass::edgeMouseMove(TObject* sender, TShiftState, int X, int Y)
     dragStep(EdgeTop, X, Y);
 }
 
+void FireGlass::endDrag()
+{
+    forgetHeldBackStep();
+    dragging = false;
+}
+
 // One step of a drag to the pointer at (X, Y) on the edge window that holds it.
 void FireGlass::dragStep(int edge, int X, int Y)
 {
+    // A maximised window is neither moved nor resized, whichever way the drag
+    // began (it may have begun before the window was maximised).
+    if (layout_.maximised || IsZoomed(target)) {
+        endDrag();
+        return;
+    }
     if (edge == EdgeTop && grabY >= kTopResizeRows) moveTarget(X, Y);
     else resizeFrom(edge, X, Y);
 }
@@ -156,7 +172,7 @@ void FireGlass::moveTarget(int X, int Y)
     // A target that does not answer stays where it is, and so does its frame.
     if (!glass::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
     // The target's report has followed it with the frame (followTarget says when).
-    if (framePlaced()) return;
+    if (placedAsFollowed()) return;
     // A move keeps every size and the target's lines: only the places are
     // taken from the geometry.
     const auto moveEdge = [this](int edge, const IntRect& window) {
@@ -205,8 +221,9 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
         break;
     }
     // The target's report has followed it with the frame (followTarget says when).
-    if (!placed || framePlaced()) return;
+    if (!placed || placedAsFollowed()) return;
     glass::sendClip(target, CLIP_CAPTION);
+    MeasureOnce once(*this);
     switch (edge) {
     case EdgeTop:
         paintEdge(EdgeTop, true);

@@ -34,6 +34,35 @@ ScreenChange screenChangeOf(int32_t code);
 // The two rectangles have a pixel in common (right and bottom exclusive).
 bool rectsMeet(const IntRect& a, const IntRect& b);
 
+// Where reported windows were at their last report, so that a window that
+// moves is looked at where it was as well as where it is: a move changes the
+// screen at both places and nowhere else. Bounded: a window not remembered
+// (never reported, or pushed out by newer ones) is taken to have been anywhere.
+class WindowPlaces {
+public:
+    static constexpr int kCapacity = 64;
+    // Remembers window at now; before gets where it was at its last report,
+    // and the result says whether that is known.
+    bool swap(uintptr_t window, const IntRect& now, IntRect& before);
+    void forget(uintptr_t window);
+
+private:
+    struct Entry {
+        uintptr_t window = 0;
+        IntRect place{0, 0, 0, 0};
+    };
+    Entry entries_[kCapacity];
+    int next_ = 0;  // the slot a new window takes: the one remembered longest ago
+};
+
+// Whether a report's change reaches the area a glass last looked at. now: the
+// reported window's rectangle (nowKnown false when it could not be read);
+// before: where it was at its last report, if known. A drawing reaches only
+// its window's rectangle; a window that appeared, went or moved, its
+// rectangle now and before; what is not known reaches everywhere.
+bool changeReaches(ScreenChange change, bool nowKnown, const IntRect& now, bool beforeKnown, const IntRect& before,
+                   const IntRect& area);
+
 class GlassWatch {
 public:
     // Something behind the title area may have changed since the last look.

@@ -17,6 +17,10 @@ public:
     // Runs on each timer message of the window (a timer set on its handle
     // with SetTimer and no callback): the timer's identifier and the panel.
     std::function<void(vcl::TObject* sender, UINT_PTR timer)> OnTimer;
+    // Runs when another window takes the mouse capture from the panel (the
+    // window menu, another program's SetCapture), not when the panel lets
+    // it go on its own button's release.
+    std::function<void(vcl::TObject* sender)> OnCaptureLost;
 
     // Draws zbmp, if set: from a paint message into the white-filled buffer,
     // or, called directly, straight onto the window.
@@ -25,4 +29,7 @@ public:
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void PaintWindow(HDC dc) override;
+
+private:
+    bool releasing_ = false;  // letting the capture go on the left button's release
 };

@@ -21,6 +21,14 @@ LRESULT MyAeroPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         OnTimer(this, static_cast<UINT_PTR>(wParam));
         return 0;
     }
+    if (msg == WM_LBUTTONUP) {
+        releasing_ = true;
+        const LRESULT result = TCustomPanel::WndProc(msg, wParam, lParam);
+        releasing_ = false;
+        return result;
+    }
+    if (msg == WM_CAPTURECHANGED && !releasing_ && reinterpret_cast<HWND>(lParam) != Handle() && OnCaptureLost)
+        OnCaptureLost(this);
     return TCustomPanel::WndProc(msg, wParam, lParam);
 }
 

@@ -24,10 +24,17 @@ struct WindowLines {
 // False when the window cannot be measured (it has gone).
 inline bool measureWindowLines(HWND hwnd, const RECT& window, WindowLines& out)
 {
-    POINT client{0, 0};
-    if (!ClientToScreen(hwnd, &client)) return false;
-    out.border = client.x - window.left;
-    out.line = client.y - window.top;
+    // As a rectangle of two points: on a mirrored (right-to-left) window a
+    // single point's client origin is the client area's right edge, and the
+    // border would come out nearly the window's width. A pair of points is
+    // mapped as a rectangle, its ends put back in order.
+    RECT client{0, 0, 0, 0};
+    if (!GetClientRect(hwnd, &client)) return false;
+    SetLastError(ERROR_SUCCESS);
+    if (!MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2) && GetLastError() != ERROR_SUCCESS)
+        return false;
+    out.border = client.left - window.left;
+    out.line = client.top - window.top;
     if (!GetMenu(hwnd)) return true;
     TITLEBARINFO title{};
     title.cbSize = sizeof title;

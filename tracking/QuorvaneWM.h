@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "glass/GlassWatch.h"
 #include "ui/Controls.h"
 
 class FireGlass;
@@ -79,6 +80,9 @@ private:
     };
     static constexpr size_t kMissedCapacity = 256;
     std::vector<MissedEvent> missed_;
+    // Where the windows that moved, appeared or went were at their last such
+    // report: a move reaches a title area it leaves as well as one it enters.
+    tarnwell::WindowPlaces windowPlaces_;
 
     vcl::TWinControl* form_;
     // The program path of a window shown, read for its test; emptied once the

@@ -128,11 +128,25 @@ void QuorvaneWM::noteScreenChange(HWND window, int32_t code)
     for (FrameNode* n = frames; n; n = n->next)
         if (n->glass->ownsWindow(window)) return;
     RECT r;
-    const bool confined = change == ScreenChange::InWindow && GetWindowRect(window, &r);
+    const bool known = GetWindowRect(window, &r) != FALSE;
+    const IntRect now = known ? toIntRect(r) : IntRect{0, 0, 0, 0};
+    IntRect before{0, 0, 0, 0};
+    bool beforeKnown = false;
+    if (change == ScreenChange::Anywhere) {
+        const uintptr_t key = reinterpret_cast<uintptr_t>(window);
+        if (known) beforeKnown = windowPlaces_.swap(key, now, before);
+        if (code == EVENT_DESTROY || !known) windowPlaces_.forget(key);
+        // A window that appears or goes changes the screen only where it is:
+        // where it was before it was shown lay off the screen.
+        if (!beforeKnown && (code == EVENT_SHOWN || code == EVENT_HIDDEN || code == EVENT_DESTROY)) {
+            before = now;
+            beforeKnown = known;
+        }
+    }
     for (FrameNode* n = frames; n; n = n->next) {
         if (n->doomed) continue;
-        // A drawing inside a window that does not reach a title area leaves its glass as it is.
-        if (confined && !rectsMeet(toIntRect(r), toIntRect(n->glass->lookedAt))) continue;
+        // A window drawn in, or moved, away from a title area leaves its glass as it is.
+        if (!changeReaches(change, known, now, beforeKnown, before, toIntRect(n->glass->lookedAt))) continue;
         n->glass->glassWatch.markStale();
     }
 }
@@ -316,8 +330,10 @@ void QuorvaneWM::updateFrames(HWND window, bool full)
     for (FrameNode* n = frames; n; n = n->next) {
         if (n->doomed) continue;
         n->glass->readTitle();
-        if (n->glass->target == window)
+        if (n->glass->target == window) {
+            FireGlass::MeasureOnce once(*n->glass);
             for (int e = 0; e < 4 && !n->doomed; ++e) n->glass->paintEdge(e, full);
+        }
     }
     // Within the walk: its end may delete a manager disposed of meanwhile.
     showCount();

@@ -13,6 +13,7 @@
 #include "glass/FireGlass.h"
 #include "glass/FrameGeometry.h"
 #include "glass/FrameLook.h"
+#include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/LookOnScreen.h"
@@ -819,5 +820,218 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
             g.setActive(true);
         }
         CHECK(gdiObjects() == gdi);
+    }
+}
+
+namespace {
+
+// Mirrors a window of another process, as a right-to-left Windows mirrors its
+// programs' windows.
+void mirror(HWND hwnd)
+{
+    SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump(100);
+}
+
+std::vector<std::string> framePlaces(Framed& f)
+{
+    std::vector<std::string> places;
+    for (int e = 0; e < 4; ++e) places.push_back(rectText(rectOf(f.edge(e))));
+    places.push_back(rectText(rectOf(f.titleWindow())));
+    return places;
+}
+
+void paintFrame(FireGlass& glass)
+{
+    FireGlass::MeasureOnce once(glass);
+    for (int e = 0; e < 4; ++e) glass.paintEdge(e, true);
+}
+
+}  // namespace
+
+TEST_CASE("a mirrored target gets the same frame as the plain one")
+{
+    Framed f;
+    const std::vector<std::string> plain = framePlaces(f);
+    const int plainCaption = f.glass->captionHeight;
+    mirror(f.target.hwnd);
+    REQUIRE((GetWindowLongW(f.target.hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0);
+    paintFrame(*f.glass);
+    CHECK(f.glass->captionHeight == plainCaption);
+    const std::vector<std::string> mirrored = framePlaces(f);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        CAPTURE(i);
+        CHECK(mirrored[i] == plain[i]);
+    }
+}
+
+TEST_CASE("a change of the target's lines with its rectangle unchanged asks for a new cut")
+{
+    Framed f;
+    const RECT before = rectOf(f.target.hwnd);
+    const LRESULT cuts = f.target.clipRequests();
+    // Without a sizing border its client part begins a row higher: the line moves.
+    SetWindowLongW(f.target.hwnd, GWL_STYLE, GetWindowLongW(f.target.hwnd, GWL_STYLE) & ~WS_THICKFRAME);
+    SetWindowPos(f.target.hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump(100);
+    REQUIRE(sameRect(rectOf(f.target.hwnd), before));
+    paintFrame(*f.glass);
+    CHECK(f.target.clipRequests() == cuts + 1);
+    CHECK(SendMessageA(f.target.hwnd, WM_APP + 9, 0, 0) == CLIP_CAPTION);
+    // The frame meets the new line.
+    CHECK(rectText(rectOf(f.edge(EdgeTop))) ==
+          rectText(rectOf(frameLayout(measureTarget(f.target.hwnd, before), f.glass->skinSlices).edges[EdgeTop])));
+    // Painted again as it is: no new cut.
+    paintFrame(*f.glass);
+    CHECK(f.target.clipRequests() == cuts + 1);
+}
+
+TEST_CASE("painting the whole frame measures the target once for each rectangle it finds")
+{
+    Framed f;
+    uint32_t before = f.glass->targetMeasures;
+    paintFrame(*f.glass);
+    CHECK(f.glass->targetMeasures == before + 1);
+    // Each edge painted on its own measures for itself.
+    before = f.glass->targetMeasures;
+    for (int e = 0; e < 4; ++e) f.glass->paintEdge(e, false);
+    CHECK(f.glass->targetMeasures == before + 4);
+    // Moved: the next pass measures once, at the new rectangle.
+    SetWindowPos(f.target.hwnd, nullptr, 240, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    before = f.glass->targetMeasures;
+    paintFrame(*f.glass);
+    CHECK(f.glass->targetMeasures == before + 1);
+    CHECK(f.glass->framePlaced());
+}
+
+TEST_CASE("a maximised frame, its hidden edges left behind in the z-order, counts as stacked once placed")
+{
+    Framed f;
+    Target other(L"other");
+    ShowWindow(f.target.hwnd, SW_MAXIMIZE);
+    REQUIRE(waitFor([&] { return IsZoomed(f.target.hwnd) != FALSE; }, 5000));
+    paintFrame(*f.glass);
+    for (int e : {EdgeLeft, EdgeBottom, EdgeRight}) REQUIRE_FALSE(IsWindowVisible(f.edge(e)));
+    // Another window comes between the target and its hidden edges; then the
+    // target comes to the front and its frame is placed below it again.
+    SetWindowPos(other.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(f.target.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pump(100);
+    paintFrame(*f.glass);
+    CHECK(GetWindow(f.target.hwnd, GW_HWNDNEXT) == f.edge(EdgeTop));
+    CHECK(f.glass->framePlaced());
+    CHECK(f.glass->frameStacked());
+}
+
+TEST_CASE("the minimise button minimises the window and the next window takes the front")
+{
+    Framed f;
+    Target other(L"other");
+    SetForegroundWindow(f.target.hwnd);
+    REQUIRE(waitFor([&] { return GetForegroundWindow() == f.target.hwnd; }, 5000));
+    const FireGlass::MyButton& b = f.glass->buttons[ButtonMinimise];
+    const Placement drawn = buttonDrawRect(b.shape(), b.left, b.top);
+    const int x = drawn.x + drawn.width / 2, y = drawn.y + drawn.height / 2;
+    vcl::TObject* top = f.glass->edgePanel[EdgeTop].get();
+    f.glass->edgeMouseDown(top, vcl::mbLeft, vcl::ssLeft, x, y);
+    f.glass->edgeMouseUp(top, vcl::mbLeft, vcl::TShiftState(), x, y);
+    CHECK(waitFor([&] { return IsIconic(f.target.hwnd) != FALSE; }, 5000));
+    // Typing must not go into a window no one sees.
+    CHECK(waitFor([&] { return GetForegroundWindow() != f.target.hwnd; }, 5000));
+    CHECK(GetForegroundWindow() == other.hwnd);
+}
+
+namespace {
+
+// A drag of the target by its title, begun as the pointer begins one: the
+// press reaches the top edge window, which takes the mouse capture.
+struct TitleDrag {
+    static constexpr int kGrabX = 150, kGrabY = 20;  // below the top rows: a move
+    Framed f;
+    HWND top = f.edge(EdgeTop);
+    TitleDrag()
+    {
+        SendMessageW(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kGrabX, kGrabY));
+        REQUIRE(GetCapture() == top);
+        REQUIRE(f.glass->dragging);
+    }
+    ~TitleDrag()
+    {
+        if (GetCapture() == top) ReleaseCapture();
+    }
+    // The pointer over the title, dx right of the grab point, with the left
+    // button held or not; not held back by the throttle.
+    void move(int dx, bool held)
+    {
+        lastMoveTick = GetTickCount() - 1000;
+        SendMessageW(top, WM_MOUSEMOVE, held ? MK_LBUTTON : 0, MAKELPARAM(kGrabX + dx, kGrabY));
+    }
+};
+
+}  // namespace
+
+TEST_CASE("a drag that lost the mouse capture, or whose button is no longer held, moves nothing more")
+{
+    SUBCASE("another window took the capture while the button was down")
+    {
+        TitleDrag drag;
+        const RECT start = rectOf(drag.f.target.hwnd);
+        // As the window menu or another window does: the release goes there.
+        SetCapture(drag.f.titleWindow());
+        ReleaseCapture();
+        CHECK_FALSE(drag.f.glass->dragging);
+        // Pressed again elsewhere and brought over the title.
+        drag.move(40, true);
+        pump(100);
+        CHECK(rectText(rectOf(drag.f.target.hwnd)) == rectText(start));
+    }
+    SUBCASE("plain moves of the pointer after a release the frame did not see")
+    {
+        TitleDrag drag;
+        const RECT start = rectOf(drag.f.target.hwnd);
+        drag.move(40, false);
+        drag.move(80, false);
+        pump(100);
+        CHECK_FALSE(drag.f.glass->dragging);
+        CHECK(rectText(rectOf(drag.f.target.hwnd)) == rectText(start));
+    }
+    SUBCASE("a drag that goes on with the button held moves the window")
+    {
+        TitleDrag drag;
+        const RECT start = rectOf(drag.f.target.hwnd);
+        drag.move(40, true);
+        CHECK(waitFor([&] { return rectOf(drag.f.target.hwnd).left == start.left + 40; }, 5000));
+    }
+}
+
+TEST_CASE("a maximised window is neither moved nor resized by a drag begun before it was maximised")
+{
+    struct Row { const char* name; int edge; int grabX, grabY, dx, dy; };
+    const Row rows[] = {
+        {"moved by the title", EdgeTop, 150, 20, 40, 30},
+        {"resized from the top", EdgeTop, 150, 4, 0, -20},
+        {"resized from the left", EdgeLeft, 8, 100, -25, 0},
+        {"resized from the bottom", EdgeBottom, 100, 8, 0, 30},
+        {"resized from the right", EdgeRight, 8, 100, 35, 0},
+    };
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        Framed f;
+        HWND edge = f.edge(row.edge);
+        SendMessageW(edge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.grabX, row.grabY));
+        REQUIRE(f.glass->dragging);
+        ShowWindow(f.target.hwnd, SW_MAXIMIZE);
+        REQUIRE(waitFor([&] { return IsZoomed(f.target.hwnd) != FALSE; }, 5000));
+        pump(100);
+        const RECT maximised = rectOf(f.target.hwnd);
+        lastMoveTick = GetTickCount() - 1000;
+        SendMessageW(edge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
+        pump(100);
+        CHECK(IsZoomed(f.target.hwnd));
+        CHECK(rectText(rectOf(f.target.hwnd)) == rectText(maximised));
+        SendMessageW(edge, WM_LBUTTONUP, 0, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
     }
 }

@@ -264,7 +264,7 @@ TEST_CASE("with nothing changing, a frame looks at the screen only at the fallba
     }
 }
 
-TEST_CASE("which reports wake the glass: the frame's own windows' never, a drawing only where it meets the title area")
+TEST_CASE("which reports wake the glass: the frame's own windows' never, a drawing or a move only where it meets the title area")
 {
     Watched w;
     Scenery over(around(w.titleArea(), 10), kGrey);
@@ -290,11 +290,15 @@ TEST_CASE("which reports wake the glass: the frame's own windows' never, a drawi
         {"a window over the title area activated", over.hwnd(), EVENT_ACTIVATE, 0},
         {"a window away from the title area painted", away.hwnd(), EVENT_PAINT, 0},
         {"a window away from the title area captioned anew", away.hwnd(), EVENT_SETTEXT, 0},
-        {"a window away from the title area moved", away.hwnd(), EVENT_POSCHANGED, 1},
-        {"a window away from the title area shown", away.hwnd(), EVENT_SHOWN, 1},
-        {"a window away from the title area hidden", away.hwnd(), EVENT_HIDDEN, 1},
-        {"a window away from the title area resized", away.hwnd(), EVENT_RESTORED, 1},
-        {"a window away from the title area destroyed", away.hwnd(), EVENT_DESTROY, 1},
+        {"a window away from the title area moved", away.hwnd(), EVENT_POSCHANGED, 0},
+        {"a window away from the title area shown", away.hwnd(), EVENT_SHOWN, 0},
+        {"a window away from the title area hidden", away.hwnd(), EVENT_HIDDEN, 0},
+        {"a window away from the title area resized", away.hwnd(), EVENT_RESTORED, 0},
+        {"a window over the title area moved", over.hwnd(), EVENT_POSCHANGED, 1},
+        {"a window over the title area hidden", over.hwnd(), EVENT_HIDDEN, 1},
+        {"a window away from the title area destroyed", away.hwnd(), EVENT_DESTROY, 0},
+        // Forgotten once destroyed: where it was is not known any more.
+        {"a window not seen before moved", away.hwnd(), EVENT_POSCHANGED, 1},
     };
     for (const Row& r : rows) {
         const std::string what = r.what;
@@ -302,6 +306,29 @@ TEST_CASE("which reports wake the glass: the frame's own windows' never, a drawi
         // As the hook sends it.
         SendMessageA(w.control.control(), WM_FRAME_EVENT, reinterpret_cast<WPARAM>(r.window), r.code);
         CHECK(w.pass() == r.looks);
+        CHECK(w.pass() == 0);
+    }
+
+    // Moved for real: the hook reports the move, which changes the screen
+    // where the window was and where it now is.
+    struct Move {
+        const char* what;
+        RECT to;
+        uint32_t looks;
+    };
+    const Move moves[] = {
+        {"from one place away from the title area to another", makeRect(850, 650, 950, 750), 0},
+        {"from away onto the title area", around(w.titleArea(), 5), 1},
+        {"from the title area away", makeRect(900, 700, 1000, 800), 1},
+        {"away again", makeRect(880, 600, 980, 700), 0},
+    };
+    for (const Move& m : moves) {
+        const std::string what = m.what;
+        CAPTURE(what);
+        SetWindowPos(away.hwnd(), nullptr, m.to.left, m.to.top, m.to.right - m.to.left, m.to.bottom - m.to.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        pump(50);
+        CHECK(w.pass() == m.looks);
         CHECK(w.pass() == 0);
     }
 }

@@ -215,6 +215,25 @@ TEST_CASE("clip requests cut the caption away and give it back")
     }
 }
 
+TEST_CASE("a mirrored window is cut as its plain self")
+{
+    session();
+    Target target(L"mirrored");
+    HWND w = target.hwnd;
+    clip(w, reinterpret_cast<WPARAM>(w), CLIP_CAPTION);
+    RECT plain, mirrored;
+    REQUIRE(windowRegionBox(w, plain));
+    clip(w, reinterpret_cast<WPARAM>(w), UNCLIP_CAPTION);
+
+    // As a right-to-left Windows mirrors its programs' windows.
+    SetWindowLongW(w, GWL_EXSTYLE, GetWindowLongW(w, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    REQUIRE((GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0);
+    clip(w, reinterpret_cast<WPARAM>(w), CLIP_CAPTION);
+    REQUIRE(windowRegionBox(w, mirrored));
+    CHECK(rectText(mirrored) == rectText(plain));
+}
+
 TEST_CASE("a window with a border but no full caption keeps its region")
 {
     session();

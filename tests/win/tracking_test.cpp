@@ -694,6 +694,24 @@ TEST_CASE("a drag step held back by the throttle is made from where the pointer 
     CHECK(rectText(windowRect(nested::window)) == rectText(drag.startMovedBy(25)));
 }
 
+TEST_CASE("a drag step measures the window only where it was not measured; its report, once for the frame")
+{
+    TitleDrag drag;
+    pump(100);  // the press's activation followed
+    refreshCount = 0;  // no periodic title repaint within the report
+    const uint32_t before = drag.framed.glass->targetMeasures;
+    // Asked, not yet carried out: the frame stands where the window, as last
+    // measured, puts it.
+    drag.handledMove(10);
+    REQUIRE(nested::hasDeferred);
+    CHECK(drag.framed.glass->targetMeasures == before);
+    // Carried out: its report lays the four edges out from one measurement.
+    drag.carryOut();
+    REQUIRE(sameRect(windowRect(nested::window), drag.startMovedBy(10)));
+    CHECK(drag.framed.glass->targetMeasures == before + 1);
+    checkFrameAround(drag.framed.glass);
+}
+
 TEST_CASE("a drag step held back by the throttle is made as soon as the pointer rests")
 {
     // The step is owed once the pointer has rested for the throttle's 40 ms.
