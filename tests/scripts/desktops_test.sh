@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The frame on desktops other than the default one: desktop_fit_test.exe (which
 # ctest runs on the default desktop) again with a large caption and wide
-# borders, and at 120 dpi. Window metrics are read from the prefix's registry
-# when the Wine server starts: each desktop's values are set, the server is
-# started anew, and afterwards the values are deleted and the server started
-# anew once more, on every way out, since every later test reads the metrics of
-# the prefix.
+# borders, at 120 dpi, and with a taskbar at the bottom and at the top of the
+# screen. Window metrics are read from the prefix's registry, and the work area
+# (the screen less the taskbar) from the root window's _NET_WORKAREA, when the
+# Wine server starts: each desktop's values are set, the server is started
+# anew, and afterwards the values are deleted and the server started anew once
+# more, on every way out, since every later test reads the metrics of the
+# prefix and the work area of the display.
 # Usage: desktops_test.sh TARGET BINDIR (working directory BINDIR, Wine
 # environment inherited from the harness).
 set -u
@@ -17,10 +19,17 @@ REG_WINE=/usr/lib/wine/wine64
 METRICS='HKCU\Control Panel\Desktop\WindowMetrics'
 DESKTOP='HKCU\Control Panel\Desktop'
 
-# NAME and the registry values that make it: KEY|VALUE|TYPE|DATA, separated by ";".
+# The height of an XP taskbar, and the screen it is taken from.
+TASKBAR=30
+read -r SCREEN_W SCREEN_H <<<"$(xdotool getdisplaygeometry)"
+
+# NAME and the settings that make it, separated by ";": registry values as
+# KEY|VALUE|TYPE|DATA, or a taskbar as taskbar|bottom or taskbar|top.
 DESKTOPS=(
     "large-caption-wide-borders|$METRICS|CaptionHeight|REG_SZ|-510;$METRICS|BorderWidth|REG_SZ|-120"
     "120-dpi|$DESKTOP|LogPixels|REG_DWORD|120"
+    "taskbar-bottom|taskbar|bottom"
+    "taskbar-top|taskbar|top"
 )
 
 # The prefix's own server, started again: the persistent one the harness
@@ -34,11 +43,28 @@ restart_server() {
     "$REG_WINE" cmd /c exit </dev/null >/dev/null 2>&1
 }
 
-reg_values() {  # reg_values add|delete KEY|VALUE|TYPE|DATA...
-    local action=$1 entry key value type data; shift
+# The work area left by a taskbar at SIDE, as left top right bottom.
+work_area() {
+    case $1 in
+        bottom) echo "0 0 $SCREEN_W $(( SCREEN_H - TASKBAR ))" ;;
+        top) echo "0 $TASKBAR $SCREEN_W $SCREEN_H" ;;
+    esac
+}
+
+settings() {  # settings add|delete SETTING...
+    local action=$1 entry key value type data l t r b; shift
     for entry in "$@"; do
         IFS='|' read -r key value type data <<<"$entry"
-        if [ "$action" = add ]; then
+        if [ "$key" = taskbar ]; then
+            # What a desktop's taskbar tells the display: the area left to
+            # windows, as x, y, width, height.
+            if [ "$action" = add ]; then
+                read -r l t r b <<<"$(work_area "$value")"
+                xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$l, $t, $(( r - l )), $(( b - t ))" || return 1
+            else
+                xprop -root -remove _NET_WORKAREA
+            fi
+        elif [ "$action" = add ]; then
             "$REG_WINE" reg add "$key" /v "$value" /t "$type" /d "$data" /f >/dev/null 2>&1 || return 1
         else
             "$REG_WINE" reg delete "$key" /v "$value" /f >/dev/null 2>&1
@@ -53,7 +79,7 @@ for d in "${DESKTOPS[@]}"; do
     ALL_ENTRIES+=("${parts[@]}")
 done
 back_to_default() {
-    reg_values delete "${ALL_ENTRIES[@]}"
+    settings delete "${ALL_ENTRIES[@]}"
     restart_server
 }
 trap back_to_default EXIT
@@ -64,18 +90,25 @@ for d in "${DESKTOPS[@]}"; do
     name=${d%%|*}
     IFS=';' read -r -a entries <<<"${d#*|}"
     echo "== desktop $name"
-    if ! reg_values add "${entries[@]}"; then
-        echo "FAIL $name: the registry values could not be set"
+    # A desktop with a taskbar: the test first checks that the system gives
+    # this work area, else it would check nothing a plain desktop does not.
+    expected=""
+    for e in "${entries[@]}"; do
+        [ "${e%%|*}" = taskbar ] && expected=$(work_area "${e#taskbar|}")
+    done
+    if ! settings add "${entries[@]}"; then
+        echo "FAIL $name: the desktop's settings could not be made"
+        settings delete "${entries[@]}"
         status=1
         continue
     fi
     restart_server
-    if "$WINE" desktop_fit_test.exe </dev/null; then
+    if TARNWELL_WORK_AREA=$expected "$WINE" desktop_fit_test.exe </dev/null; then
         echo "PASS $name"
     else
         echo "FAIL $name"
         status=1
     fi
-    reg_values delete "${entries[@]}"
+    settings delete "${entries[@]}"
 done
 exit $status

@@ -86,11 +86,24 @@ wait_until() {
     done
 }
 
+# holds MS COMMAND...: COMMAND goes on succeeding, polled, for MS milliseconds:
+# what must not happen has had its chance to.
+holds() {
+    tick; local limit=$(( NOW + $1 )); shift
+    while "$@"; do
+        tick; [ "$NOW" -lt "$limit" ] || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 notepad_rect() { probe rect "$NP_HWND"; }
 notepad_state() { probe state "$NP_HWND"; }   # visible iconic zoomed showCmd
 rect_is() { [ "$(notepad_rect)" = "$1" ]; }
 state_is() { [ "$(notepad_state)" = "$1" ]; }
 minimised() { [ "$(notepad_state | cut -d' ' -f2)" = 1 ]; }
+zoomed() { [ "$(notepad_state | cut -d' ' -f3)" = 1 ]; }
+restored() { [ "$(notepad_state | cut -d' ' -f2,3)" = "0 0" ]; }
 edges_text() { probe edges "$NP_HWND" | tr '\n' ';'; }
 frame_follows() { [ "$(probe edges "$NP_HWND" | awk '$6 == 1' | wc -l)" = 4 ]; }
 shown_frames() { probe frames | awk '$6 == 1'; }
@@ -137,6 +150,12 @@ hover_until() {
 }
 
 click_at() { xdotool mousemove "$1" "$2"; sleep 0.1; press "${3:-1}"; release "${3:-1}"; }
+double_click() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool click --repeat 2 --delay 80 1
+    sleep 0.1
+}
 dismiss_menu() { menu_open && click_at "$DESKTOP_X" "$DESKTOP_Y"; wait_until 2000 menu_closed; }
 
 # --- scenarios' frame --------------------------------------------------------

@@ -9,8 +9,6 @@ set -u
 
 source "$(dirname "${BASH_SOURCE[0]}")/framed-notepad.sh"
 
-zoomed() { [ "$(notepad_state | cut -d' ' -f3)" = 1 ]; }
-restored() { [ "$(notepad_state | cut -d' ' -f2,3)" = "0 0" ]; }
 home_rect() { rect_is "$HOME_X $HOME_Y $(( HOME_X + HOME_W )) $(( HOME_Y + HOME_H ))"; }
 work_area() { probe workarea "$NP_HWND"; }
 # The frame of a maximised Notepad: its top edge across the work area from
@@ -24,13 +22,6 @@ maximised_frame() {
                     '$2 < l || $3 < t || $4 > r || $5 > b')" ]
 }
 frame_report() { echo "edges: $(edges_text) shown: $(shown_frames | tr '\n' ';') work area: $(work_area)"; }
-
-double_click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool click --repeat 2 --delay 80 1
-    sleep 0.1
-}
 
 maximise() {
     probe maximize "$NP_HWND" >/dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The frame under the real pointer: drags that move and resize Notepad, the
-# caption buttons' glow and clicks, and the window menu.
+# caption buttons' glow, clicks and double-clicks, and the window menu.
 # Usage: mouse_test.sh TARGET BINDIR (working directory BINDIR, Wine
 # environment inherited from the harness).
 set -u
@@ -164,6 +164,67 @@ click_maximise_and_restore() {
     wait_until 3000 rect_is "$rect" || fail "restored to $(notepad_rect), was $rect"
 }
 
+# A double-click on a caption button is that button's click and no more: it
+# acts once, and its second press is neither a second click nor a double-click
+# on the title, which would maximise or restore Notepad.
+double_click_minimise() {
+    button_point "$MIN_OFFSET" "$MIN_WIDTH"
+    double_click "$BX" "$BY"
+    wait_until 3000 minimised || fail "Notepad not minimised by a double-click at ($BX, $BY): $(notepad_state)" ||
+        return 1
+    holds 1500 minimised || fail "Notepad minimised, then left in state $(notepad_state)"
+}
+
+# Notepad, restored, placed so that its maximise button stands where the
+# maximised frame shows its restore button: the second press of a
+# double-click then meets the button again, whichever way the first click
+# went. Leaves that point in BX BY and the restored rectangle in SPOT_RECT.
+max_button_spot() {
+    local mx my
+    probe maximize "$NP_HWND" >/dev/null
+    wait_until 5000 zoomed && wait_until 3000 frame_follows ||
+        fail "no maximised frame: $(notepad_state), $(edges_text)" || return 1
+    read_top_edge
+    button_point "$MAX_OFFSET" "$MAX_WIDTH"
+    mx=$BX my=$BY
+    probe restore "$NP_HWND" >/dev/null
+    wait_until 5000 restored && wait_until 3000 frame_follows ||
+        fail "no restored frame: $(notepad_state), $(edges_text)" || return 1
+    read_top_edge
+    button_point "$MAX_OFFSET" "$MAX_WIDTH"
+    local l t r b
+    read -r l t r b <<<"$(notepad_rect)"
+    probe place "$NP_HWND" $(( l + mx - BX )) $(( t + my - BY )) $(( r - l )) $(( b - t )) >/dev/null
+    SPOT_RECT="$(( l + mx - BX )) $(( t + my - BY )) $(( r + mx - BX )) $(( b + my - BY ))"
+    wait_until 3000 rect_is "$SPOT_RECT" && wait_until 3000 frame_follows ||
+        fail "Notepad not placed at $SPOT_RECT: $(notepad_rect), $(edges_text)" || return 1
+    read_top_edge
+    button_point "$MAX_OFFSET" "$MAX_WIDTH"
+    [ "$BX $BY" = "$mx $my" ] ||
+        fail "the maximise button at ($BX, $BY), the maximised frame's at ($mx, $my)"
+}
+
+double_click_maximise() {
+    max_button_spot || return 1
+    double_click "$BX" "$BY"
+    wait_until 3000 zoomed || fail "Notepad not maximised by a double-click at ($BX, $BY): $(notepad_state)" ||
+        return 1
+    holds 1500 zoomed || fail "Notepad maximised, then left in state $(notepad_state)" || return 1
+    wait_until 3000 frame_follows || fail "the frame did not follow the maximised Notepad: $(edges_text)"
+}
+
+double_click_restore() {
+    max_button_spot || return 1
+    probe maximize "$NP_HWND" >/dev/null
+    wait_until 5000 zoomed && wait_until 3000 frame_follows ||
+        fail "no maximised frame: $(notepad_state), $(edges_text)" || return 1
+    double_click "$BX" "$BY"
+    wait_until 3000 restored || fail "Notepad not restored by a double-click at ($BX, $BY): $(notepad_state)" ||
+        return 1
+    holds 1500 restored || fail "Notepad restored, then left in state $(notepad_state)" || return 1
+    wait_until 3000 rect_is "$SPOT_RECT" || fail "restored to $(notepad_rect), was $SPOT_RECT"
+}
+
 # open_window_menu: a left click on the plain top edge, which brings Notepad
 # to the front as its own caption would, then a right click at the same
 # place (MX, MY); reads the menu's rectangle into ML MT MR MB.
@@ -285,6 +346,29 @@ close_with_unsaved_text() {
     wait_until 2000 frame_follows || fail "the frame went away: $(edges_text)"
 }
 
+# With unsaved text the frame stays while Notepad asks, and the second press
+# of the double-click meets the close button again: still one question, and
+# Notepad neither maximised nor restored behind it.
+questions() { probe windows '#32770' | awk -v p="$NP_PID" '$2 == p' | wc -l; }
+one_question() { [ "$(questions)" = 1 ] && restored; }
+double_click_close_with_unsaved_text() {
+    [ "$(probe dirty "$NP_HWND" unsaved)" = ok ] || fail "could not give Notepad unsaved text" || return 1
+    button_point "$CLOSE_OFFSET" "$CLOSE_WIDTH"
+    double_click "$BX" "$BY"
+    local outcome=ok
+    if ! wait_until 5000 asks; then
+        outcome="no question from Notepad after a double-click on close with unsaved text"
+    elif ! holds 1500 one_question; then
+        outcome="$(questions) questions from Notepad, state $(notepad_state)"
+    fi
+    # Every question answered, however many came.
+    wait_until 5000 eval '{ [ "$(probe cancel "$NP_PID")" = none ] && ! asks; }' ||
+        fail "Notepad's questions could not be answered" || return 1
+    probe clean "$NP_HWND" >/dev/null
+    [ "$outcome" = ok ] || fail "$outcome" || return 1
+    [ "$(probe process "$NP_PID")" = running ] || fail "Notepad ended after Cancel"
+}
+
 # Last: close ends Notepad, and its frame goes with it.
 click_close() {
     probe clean "$NP_HWND" >/dev/null
@@ -301,5 +385,6 @@ click_close() {
 run_scenarios mouse_test \
     drag_title_moves drag_top_rows_resizes drag_left_edge_resizes drag_right_edge_resizes \
     drag_bottom_edge_resizes hover_shows_glow press_released_elsewhere click_minimise \
-    click_maximise_and_restore window_menu_at_pointer window_menu_escape window_menu_keyboard \
-    window_menu_pointer window_menu_front_taken window_menu_escape_inactive close_with_unsaved_text click_close
+    click_maximise_and_restore double_click_minimise double_click_maximise double_click_restore \
+    window_menu_at_pointer window_menu_escape window_menu_keyboard window_menu_pointer window_menu_front_taken \
+    window_menu_escape_inactive close_with_unsaved_text double_click_close_with_unsaved_text click_close

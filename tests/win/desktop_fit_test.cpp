@@ -3,10 +3,12 @@
 // maximised; maximised, only the caption row shows, wholly on the work area,
 // with the whole close button in its top-right corner. ctest runs it on the
 // default desktop; tests/scripts/desktops_test.sh runs it again on desktops
-// with other window metrics and another dpi.
+// with other window metrics, another dpi and a taskbar, whose work area it
+// names in TARNWELL_WORK_AREA ("left top right bottom").
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,15 @@ RECT workAreaOf(HWND hwnd)
     return m.rcWork;
 }
 
+// The work area the desktop was made with, if it names one.
+bool namedWorkArea(RECT& area)
+{
+    char text[64] = {};
+    const DWORD n = GetEnvironmentVariableA("TARNWELL_WORK_AREA", text, sizeof text);
+    if (n == 0 || n >= sizeof text) return false;
+    return std::sscanf(text, "%ld %ld %ld %ld", &area.left, &area.top, &area.right, &area.bottom) == 4;
+}
+
 bool within(const RECT& r, const RECT& area)
 {
     return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
@@ -153,6 +164,17 @@ TEST_CASE("the frame fits a framed Notepad on this desktop, restored and maximis
                 return GetDeviceCaps(screen.get(), LOGPIXELSY);
             }());
     Running run;
+    {
+        // A desktop with a taskbar is one only if the system tells its work
+        // area: otherwise nothing here would differ from the plain screen.
+        const RECT work = workAreaOf(run.notepad);
+        MESSAGE("work area ", rectText(work));
+        RECT named{};
+        if (namedWorkArea(named)) {
+            CAPTURE(rectText(named));
+            REQUIRE(sameRect(work, named));
+        }
+    }
     const int faceReds = spriteReds();
     REQUIRE(faceReds > 50);
 
