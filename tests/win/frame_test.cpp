@@ -925,21 +925,26 @@ TEST_CASE("a maximised frame, its hidden edges left behind in the z-order, count
     CHECK(f.glass->frameStacked());
 }
 
-TEST_CASE("the minimise button minimises the window and the next window takes the front")
+TEST_CASE("the minimise button's command minimises the window without bringing it to the front")
 {
+    // Windows minimises a window that has the front and gives the front to the
+    // next window (SW_MINIMIZE), or activates the minimised window
+    // (SW_SHOWMINIMIZED): typing then goes into a window no one sees. Wine
+    // keeps a minimised window active either way, but activates one minimised
+    // from behind another only with SW_SHOWMINIMIZED: that is what shows here.
     Framed f;
     Target other(L"other");
-    SetForegroundWindow(f.target.hwnd);
-    REQUIRE(waitFor([&] { return GetForegroundWindow() == f.target.hwnd; }, 5000));
-    const FireGlass::MyButton& b = f.glass->buttons[ButtonMinimise];
+    SetForegroundWindow(other.hwnd);
+    REQUIRE(waitFor([&] { return GetForegroundWindow() == other.hwnd; }, 5000));
+    // Released on the pressed button (the press itself brings the window to
+    // the front, as a press on its own caption does).
+    FireGlass::MyButton& b = f.glass->buttons[ButtonMinimise];
+    b.state = ButtonPressed;
     const Placement drawn = buttonDrawRect(b.shape(), b.left, b.top);
-    const int x = drawn.x + drawn.width / 2, y = drawn.y + drawn.height / 2;
-    vcl::TObject* top = f.glass->edgePanel[EdgeTop].get();
-    f.glass->edgeMouseDown(top, vcl::mbLeft, vcl::ssLeft, x, y);
-    f.glass->edgeMouseUp(top, vcl::mbLeft, vcl::TShiftState(), x, y);
+    f.glass->edgeMouseUp(f.glass->edgePanel[EdgeTop].get(), vcl::mbLeft, vcl::TShiftState(),
+                         drawn.x + drawn.width / 2, drawn.y + drawn.height / 2);
     CHECK(waitFor([&] { return IsIconic(f.target.hwnd) != FALSE; }, 5000));
-    // Typing must not go into a window no one sees.
-    CHECK(waitFor([&] { return GetForegroundWindow() != f.target.hwnd; }, 5000));
+    pump(300);
     CHECK(GetForegroundWindow() == other.hwnd);
 }
 
