@@ -1011,8 +1011,10 @@ TEST_CASE("a drag that lost the mouse capture, or whose button is no longer held
     }
 }
 
-TEST_CASE("a maximised window is neither moved nor resized by a drag begun before it was maximised")
+TEST_CASE("a maximised window is neither moved nor resized by a drag, also one pressed before its frame was laid out anew")
 {
+    // Maximised by another program: the press comes before the frame has
+    // followed (no report handled here), so it still shows the restored layout.
     struct Row { const char* name; int edge; int grabX, grabY, dx, dy; };
     const Row rows[] = {
         {"moved by the title", EdgeTop, 150, 20, 40, 30},
@@ -1026,17 +1028,18 @@ TEST_CASE("a maximised window is neither moved nor resized by a drag begun befor
         CAPTURE(name);
         Framed f;
         HWND edge = f.edge(row.edge);
-        SendMessageW(edge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.grabX, row.grabY));
-        REQUIRE(f.glass->dragging);
         ShowWindow(f.target.hwnd, SW_MAXIMIZE);
         REQUIRE(waitFor([&] { return IsZoomed(f.target.hwnd) != FALSE; }, 5000));
         pump(100);
         const RECT maximised = rectOf(f.target.hwnd);
+        SendMessageW(edge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.grabX, row.grabY));
+        REQUIRE(f.glass->dragging);
         lastMoveTick = GetTickCount() - 1000;
         SendMessageW(edge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
         pump(100);
         CHECK(IsZoomed(f.target.hwnd));
         CHECK(rectText(rectOf(f.target.hwnd)) == rectText(maximised));
+        CHECK_FALSE(f.glass->dragging);
         SendMessageW(edge, WM_LBUTTONUP, 0, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
     }
 }
