@@ -17,9 +17,9 @@ public:
     // Runs on each timer message of the window (a timer set on its handle
     // with SetTimer and no callback): the timer's identifier and the panel.
     std::function<void(vcl::TObject* sender, UINT_PTR timer)> OnTimer;
-    // Runs when another window takes the mouse capture from the panel (the
-    // window menu, another program's SetCapture), not when the panel lets
-    // it go on its own button's release.
+    // Runs when the panel loses the mouse capture (to another window, to a
+    // menu it owns, to a ReleaseCapture elsewhere), not when it lets it go on
+    // its own left button's release.
     std::function<void(vcl::TObject* sender)> OnCaptureLost;
 
     // Draws zbmp, if set: from a paint message into the white-filled buffer,

@@ -27,8 +27,9 @@ LRESULT MyAeroPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         releasing_ = false;
         return result;
     }
-    if (msg == WM_CAPTURECHANGED && !releasing_ && reinterpret_cast<HWND>(lParam) != Handle() && OnCaptureLost)
-        OnCaptureLost(this);
+    // Also when the capture passes to the panel itself: a menu it owns
+    // tracks the mouse through its owner.
+    if (msg == WM_CAPTURECHANGED && !releasing_ && OnCaptureLost) OnCaptureLost(this);
     return TCustomPanel::WndProc(msg, wParam, lParam);
 }
 
