@@ -34,6 +34,13 @@ void moveWindow(HWND hwnd, int x, int y)
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, kMoveFlags);
 }
 
+bool overAnyButton(const ButtonBox (&boxes)[3], int X, int Y)
+{
+    for (const ButtonBox& b : boxes)
+        if (onButton(b, X, Y)) return true;
+    return false;
+}
+
 }  // namespace
 
 // The button records as the platform-free hit tests and transitions take them.
@@ -268,6 +275,11 @@ void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState 
     if (button == mbLeft) {
         SetForegroundWindow(target);
         ButtonStates s(buttons);
+        // The second press of a double-click on a caption button belongs to
+        // the click whose release has already acted, as on the window's own
+        // caption: it neither presses the button again nor counts as a
+        // double-click on the title.
+        if ((shift & ssDouble) && overAnyButton(s.boxes, X, Y)) return;
         const int pressed = pressButton(s.states, s.boxes, X, Y);
         s.storeInto(buttons);
         if (pressed >= 0) {

@@ -207,7 +207,8 @@ max_button_spot() {
 double_click_maximise() {
     max_button_spot || return 1
     double_click "$BX" "$BY"
-    wait_until 3000 zoomed || fail "Notepad not maximised by a double-click at ($BX, $BY): $(notepad_state)" ||
+    wait_until 3000 zoomed || fail "Notepad not maximised (or maximised and restored again) by a double-click at ($BX, $BY):" \
+             "$(notepad_state)" ||
         return 1
     holds 1500 zoomed || fail "Notepad maximised, then left in state $(notepad_state)" || return 1
     wait_until 3000 frame_follows || fail "the frame did not follow the maximised Notepad: $(edges_text)"
@@ -219,7 +220,8 @@ double_click_restore() {
     wait_until 5000 zoomed && wait_until 3000 frame_follows ||
         fail "no maximised frame: $(notepad_state), $(edges_text)" || return 1
     double_click "$BX" "$BY"
-    wait_until 3000 restored || fail "Notepad not restored by a double-click at ($BX, $BY): $(notepad_state)" ||
+    wait_until 3000 restored || fail "Notepad not restored (or restored and maximised again) by a double-click at ($BX, $BY):" \
+             "$(notepad_state)" ||
         return 1
     holds 1500 restored || fail "Notepad restored, then left in state $(notepad_state)" || return 1
     wait_until 3000 rect_is "$SPOT_RECT" || fail "restored to $(notepad_rect), was $SPOT_RECT"
