@@ -223,6 +223,7 @@ void FireGlass::paintEdge(int edge, bool full)
 
     if (edge == EdgeTop) {
         followPlacementFace();
+        followStyle();
         drawCaptionButtons(*compose);
         drawCaption(*compose);
         drawIcon(*compose);
@@ -268,10 +269,15 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
             showLayered(panel, glow.place, *overlay[i], glow.source);
             glowShown = true;
         }
+        // A button the window's style does not have leaves the glass bare.
+        if (!b.shown) continue;
         const Placement at = buttonDrawRect(b.shape(), w, 0);
         BitBlt(surface.Canvas().Handle(), at.x, at.y, at.width, at.height, b.image->Canvas().Handle(),
                b.state * b.width, 0, SRCCOPY);
-        if (fadedFace(active, b.state)) {
+        if (!b.enabled) {
+            GdiFlush();
+            disableFace(rowsOf(surface), at);
+        } else if (fadedFace(active, b.state)) {
             GdiFlush();
             fadeFace(rowsOf(surface), at);
         }
