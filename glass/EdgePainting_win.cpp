@@ -21,6 +21,9 @@ namespace {
 // (glass/FrameLook.h), laid over each pixel's own.
 const BLENDFUNCTION kBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
+// Columns left free between the caption's end and the first button.
+constexpr int kCaptionButtonGap = 4;
+
 void addExStyle(HWND hwnd, LONG bits)
 {
     SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | bits);
@@ -291,7 +294,12 @@ void FireGlass::drawCaption(TBitmap& surface)
 {
     if (title[0] == L'\0') return;
     const int top = kCaptionOrigin.y - captionLift_;
-    const int w = surface.Width() - kCaptionOrigin.x, h = surface.Height() - top;
+    // The caption ends before the first button the window shows, as on its
+    // own title bar: on a narrow window it would run over the buttons' faces.
+    int end = surface.Width();
+    for (const MyButton& b : buttons)
+        if (b.shown) end = std::min(end, buttonDrawRect(b.shape(), surface.Width(), 0).x - kCaptionButtonGap);
+    const int w = end - kCaptionOrigin.x, h = surface.Height() - top;
     if (w <= 0 || h <= 0) return;
     // Black text on white: what the text covers reads as darkness.
     Scratch scratch(w, h, 0x00FFFFFF);
