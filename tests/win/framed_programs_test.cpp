@@ -313,12 +313,15 @@ TEST_CASE("Start launches the program it names; a missing one harms nothing")
 {
     SUBCASE("a program that is there")
     {
-        Configured c(L"tarnwell-start-wordpad", "[Frame]\r\nPrograms=wordpad.exe\r\nStart=wordpad.exe\r\n");
+        Configured c(L"tarnwell-start-named", "[Frame]\r\nPrograms=winemine.exe\r\nStart=WineMine.exe\r\n");
+        Notepads notepads;
         c.program.start();
-        HWND wordpad = waitShown([] { return findTopLevel("WORDPADTOP"); }, 30000);
-        REQUIRE(wordpad != nullptr);
-        CHECK_MESSAGE(c.program.framed(wordpad, 20000), c.program.whyNotFramed(wordpad));
-        killProcess(processOf(wordpad));
+        HWND winemine = waitShown([] { return findTopLevel("WineMine"); }, 30000);
+        REQUIRE(winemine != nullptr);
+        CHECK_MESSAGE(c.program.framed(winemine, 20000), c.program.whyNotFramed(winemine));
+        // In place of Notepad.
+        CHECK(notepads.fresh().empty());
+        killProcess(processOf(winemine));
     }
     SUBCASE("a program that is missing")
     {
