@@ -58,8 +58,8 @@ ini=$unpacked/Tarnwell.ini
 [ "$(grep -c $'\r$' "$ini")" = "$(wc -l <"$ini")" ] || problem "Tarnwell.ini: not every line ends in CRLF"
 LC_ALL=C grep -q $'[^\t\r -~]' "$ini" && problem "Tarnwell.ini holds bytes other than plain ASCII"
 # Only comments and blank lines: the shipped file leaves the fixed rule in force.
-LC_ALL=C grep -v $'^[ \t]*\(;.*\)\?\r\?$' "$ini" | grep -q . &&
-    problem "Tarnwell.ini holds a line that is not a comment: $(grep -v $'^[ \t]*\(;.*\)\?\r\?$' "$ini" | head -n1)"
+setting=$(tr -d '\r' <"$ini" | grep -Ev '^[[:space:]]*(;.*)?$' | head -n1)
+[ -z "$setting" ] || problem "Tarnwell.ini holds a line that is not a comment: $setting"
 for key in Programs Except Start; do
     grep -q "^;$key=" "$ini" || problem "Tarnwell.ini does not show the key $key"
 done
