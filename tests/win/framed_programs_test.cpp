@@ -48,6 +48,12 @@ struct Configured {
     }
 };
 
+// What the control window's greyed box shows.
+std::string greyedBox(const Program& program)
+{
+    return windowText(FindWindowExW(program.control, nullptr, L"Edit", nullptr));
+}
+
 // The shown captioned top-level window of process pid (the first one found).
 struct CaptionedSearch {
     DWORD pid;
@@ -90,7 +96,8 @@ struct WineProgram {
     {
         CAPTURE(std::string(name.begin(), name.end()));
         REQUIRE_MESSAGE(process.started(), "cannot start the program");
-        hwnd = waitShown([&] { return captionedWindowOf(process.id()); }, 30000);
+        // Under emulation regedit takes most of a minute to read the registry first.
+        hwnd = waitShown([&] { return captionedWindowOf(process.id()); }, 90000);
         REQUIRE_MESSAGE(hwnd != nullptr, "its window did not show");
         // In front, so that its frame shows the active look the faces are read in.
         SetForegroundWindow(hwnd);
@@ -194,6 +201,7 @@ TEST_CASE("the programs named get the frame, each cut at its line and with the b
     }
     // The start button launched nothing.
     CHECK(notepads.fresh().empty());
+    CHECK(greyedBox(c.program) == "wordpad.exe, regedit.exe, winemine.exe, notepad.exe");
 }
 
 TEST_CASE("a window without a sizing border or a maximise box is neither resized nor maximised from its frame")
@@ -253,6 +261,8 @@ TEST_CASE("a window without a sizing border or a maximise box is neither resized
 TEST_CASE("Notepad's Find dialog shows the close button only")
 {
     Configured c(L"tarnwell-find-dialog", "");
+    // Without a settings file: Notepad, as always.
+    CHECK(greyedBox(c.program) == "notepad.exe");
     c.program.start();
     Notepads notepads;
     HWND main = notepads.newWindow();
@@ -277,13 +287,53 @@ TEST_CASE("Notepad's Find dialog shows the close button only")
     killProcess(pid);
 }
 
+TEST_CASE("a window held disabled takes no command from its frame; a click brings its dialog to the front")
+{
+    Configured c(L"tarnwell-disabled-window", "");
+    c.program.start();
+    Notepads notepads;
+    HWND main = notepads.newWindow();
+    REQUIRE(main != nullptr);
+    placeWindow(main, {60, 120, 480, 320});
+    PostMessageW(main, WM_COMMAND, 0x120, 0);  // Search > Find
+    const DWORD pid = processOf(main);
+    HWND find = waitShown(
+        [&]() -> HWND {
+            for (HWND w : topLevelWindows("#32770", pid))
+                if (IsWindowVisible(w)) return w;
+            return nullptr;
+        },
+        20000);
+    REQUIRE(find != nullptr);
+    SetWindowPos(find, nullptr, 640, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    REQUIRE_MESSAGE(c.program.framed(main, 20000), c.program.whyNotFramed(main));
+    // As a modal dialog holds its owner: the owner disabled, the dialog its last active popup.
+    SetForegroundWindow(find);
+    REQUIRE(waitFor([&] { return GetLastActivePopup(main) == find; }, 10000));
+    EnableWindow(main, FALSE);
+    SetForegroundWindow(main);
+    const RECT before = windowRect(main);
+    const HWND top = c.program.edgeWindow(main, tarnwell::EdgeTop);
+    REQUIRE(top != nullptr);
+    doubleClickOn(top, {120, 20});
+    settle(c.program);
+    CHECK_FALSE(IsZoomed(main));
+    CHECK(sameRect(windowRect(main), before));
+    CHECK(waitFor([&] { return GetForegroundWindow() == find; }, 10000));
+    EnableWindow(main, TRUE);
+    killProcess(pid);
+}
+
 TEST_CASE("with * every other program is framed but those excepted, and never a window of Tarnwell")
 {
-    Configured c(L"tarnwell-every-program", "[Frame]\r\nPrograms=*\r\nExcept=REGEDIT.EXE\r\nStart=\r\n");
+    Configured c(L"tarnwell-every-program", "[Frame]\r\nPrograms=*\r\nExcept=NOTEPAD.EXE\r\nStart=\r\n");
     c.program.start();
-    WineProgram winemine(L"winemine.exe"), regedit(L"regedit.exe");
+    Notepads notepads;
+    const HWND notepad = notepads.start().hwnd;
+    REQUIRE(notepad != nullptr);
+    placeWindow(notepad, {640, 500, 480, 300});
+    WineProgram winemine(L"winemine.exe");
     winemine.place(80, 500);
-    regedit.place(640, 500, 480, 300);
     CHECK_MESSAGE(c.program.framed(winemine.hwnd, 20000), c.program.whyNotFramed(winemine.hwnd));
     // Tarnwell's own windows: the control window and the shutdown dialog,
     // moved about so that each reports itself again and again.
@@ -299,14 +349,16 @@ TEST_CASE("with * every other program is framed but those excepted, and never a 
         }
     // By then the window shown later, and excepted, has been handled too.
     CHECK_MESSAGE(c.program.framed(winemine.hwnd, 20000), c.program.whyNotFramed(winemine.hwnd));
-    for (HWND w : {own[0], own[1], regedit.hwnd}) {
+    for (HWND w : {own[0], own[1], notepad}) {
         CAPTURE(windowText(w));
         RECT region;
         CHECK_FALSE(windowRegionBox(w, region));
         CHECK(c.program.edgeWindow(w, tarnwell::EdgeTop) == nullptr);
     }
-    // Two frames: winemine's and nothing else's.
+    // One frame: winemine's and nothing else's.
     CHECK(c.program.caption() == "Vellumar : Windows 1");
+    // The user sees what is in force.
+    CHECK(greyedBox(c.program) == "* except notepad.exe");
 }
 
 TEST_CASE("Start launches the program it names; a missing one harms nothing")
