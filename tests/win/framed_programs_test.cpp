@@ -51,7 +51,11 @@ struct Configured {
 // What the control window's greyed box shows.
 std::string greyedBox(const Program& program)
 {
-    return windowText(FindWindowExW(program.control, nullptr, L"Edit", nullptr));
+    // Asked of the control itself: another process's control text is not its window text.
+    char text[256] = {};
+    SendMessageA(FindWindowExW(program.control, nullptr, L"Edit", nullptr), WM_GETTEXT, sizeof text,
+                 reinterpret_cast<LPARAM>(text));
+    return text;
 }
 
 // The shown captioned top-level window of process pid (the first one found).
