@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include <shellapi.h>
+
 #include "app/GovernorClock.h"
 #include "app/Unit2.h"
 #include "glass/RenderMode.h"
 #include "hook/FrameMessages.h"
 #include "tracking/QuorvaneWM.h"
+#include "tracking/SettingsFile.h"
 #include "ui/Exception.h"
 #include "ui/Handles.h"
 
@@ -70,6 +73,26 @@ void launchNotepad()
     }
 }
 
+// What the settings' Start names: Notepad from the system folder as always,
+// anything else found as the shell finds a program the user types (its App
+// Paths and the search path), without an error box when it cannot be: the
+// frames work all the same for windows the user opens.
+void launchStart(const std::wstring& start)
+{
+    if (start.empty()) return;
+    if (lstrcmpiW(start.c_str(), tarnwell::kDefaultProgram.c_str()) == 0) {
+        launchNotepad();
+        return;
+    }
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = L"open";
+    info.lpFile = start.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&info) && info.hProcess) CloseHandle(info.hProcess);
+}
+
 }  // namespace
 
 TZephlux::TZephlux(TComponent* owner) : TForm(owner, L"TZephlux")
@@ -111,7 +134,9 @@ TZephlux::TZephlux(TComponent* owner) : TForm(owner, L"TZephlux")
     Edit1 = new TEdit(this);
     Edit1->SetParent(this);
     Edit1->SetBounds(16, 31, 153, 21);
-    Edit1->SetCaption(L"notepad.exe");
+    // The rule in force, so that the user sees what the program frames.
+    frameSettings = tracking::readFrameSettings(tracking::settingsFilePath());
+    Edit1->SetCaption(tarnwell::frameSettingsSummary(frameSettings));
     Edit1->SetEnabled(false);
 
     Button6 = new TButton(this);
@@ -187,12 +212,12 @@ void TZephlux::Button6Click(TObject*)
     if (started_) return;
     started_ = true;
     Button6->SetEnabled(false);
-    windowManager = new QuorvaneWM(this);
+    windowManager = new QuorvaneWM(this, frameSettings);
     installHook();
     Timer1->SetEnabled(true);
     Form2->Show();
     pumpMessages();
-    launchNotepad();
+    launchStart(frameSettings.start);
 }
 
 void TZephlux::installHook()

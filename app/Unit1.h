@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "tracking/FrameSettings.h"
 #include "ui/Forms.h"
 
 class QuorvaneWM;
@@ -27,6 +28,9 @@ public:
     HMODULE hookLibrary = nullptr;  // the most recent load of the hook library
     bool hooked = false;            // from SetHook until RemoveHook
     QuorvaneWM* windowManager = nullptr;  // owned; set by the start button
+    // Which programs get a frame and what the start button launches, as
+    // Tarnwell.ini beside the program said when the program started.
+    tarnwell::FrameSettings frameSettings;
 
     void Button6Click(vcl::TObject* sender);
     void Timer1Timer(vcl::TObject* sender);

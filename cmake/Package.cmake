@@ -10,6 +10,9 @@ set(TARNWELL_PACKAGE_ZIP ${TARNWELL_PACKAGE_ROOT}/${TARNWELL_PACKAGE_NAME}.zip)
 # Notepad before Windows 10 shows a file with bare LFs on one line.
 configure_file(${PROJECT_SOURCE_DIR}/package/README.txt.in ${TARNWELL_PACKAGE_ROOT}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
+# The settings file, all comments: nothing changes until a user writes a line.
+configure_file(${PROJECT_SOURCE_DIR}/package/Tarnwell.ini.in ${TARNWELL_PACKAGE_ROOT}/Tarnwell.ini
+               @ONLY NEWLINE_STYLE CRLF)
 
 # The folder is made afresh each time, so that nothing stale is zipped; the
 # zip is written by CMake itself, as a machine with nothing installed has no
@@ -19,12 +22,13 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TARNWELL_PACKAGE_DIR} ${TARNWELL_PACKAGE_ZIP}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWELL_PACKAGE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tarnwell> $<TARGET_FILE:tarnwell>
-            ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_PACKAGE_DIR}
+            ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_PACKAGE_ROOT}/Tarnwell.ini ${TARNWELL_PACKAGE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TARNWELL_ART_DIR}/LIB ${TARNWELL_PACKAGE_DIR}/LIB
     COMMAND ${CMAKE_COMMAND} -E chdir ${TARNWELL_PACKAGE_DIR}
             ${CMAKE_COMMAND} -E tar cf ${TARNWELL_PACKAGE_ZIP} --format=zip
-            README.txt Tarnwell.exe tarnwell.dll LIB
-    DEPENDS Tarnwell tarnwell ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_ART_DIR}/stamp
+            README.txt Tarnwell.ini Tarnwell.exe tarnwell.dll LIB
+    DEPENDS Tarnwell tarnwell ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_PACKAGE_ROOT}/Tarnwell.ini
+            ${TARNWELL_ART_DIR}/stamp
     COMMENT "Packing ${TARNWELL_PACKAGE_NAME}.zip")
 add_custom_target(package_zip ALL DEPENDS ${TARNWELL_PACKAGE_ZIP})
 

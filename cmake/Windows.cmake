@@ -79,6 +79,10 @@ foreach(src ${WIN_TESTS})
     set_tests_properties(${TARNWELL_TARGET}.${name} PROPERTIES TIMEOUT ${TARNWELL_TEST_TIMEOUT})
 endforeach()
 
+# Wine's own programs start slowly under emulation (regedit reads the registry
+# for most of a minute first).
+set_tests_properties(${TARNWELL_TARGET}.framed_programs_test PROPERTIES TIMEOUT 1200)
+
 # Tests written as shell scripts: they drive the real pointer with xdotool on
 # the harness's display and read window state through a probe program.
 # Called as: <script> TARGET BINDIR

@@ -12,8 +12,15 @@ void makeOnly(int32_t states[3], int index, int32_t state) {
 }  // namespace
 
 bool onButton(const ButtonBox& b, int32_t X, int32_t Y) {
+    if (!b.shown) return false;
     const Placement p = buttonDrawRect(b.shape, b.left, b.top);
     return p.x <= X && X <= p.x + p.width && p.y <= Y && Y <= p.y + p.height;
+}
+
+bool onAnyButton(const ButtonBox boxes[3], int32_t X, int32_t Y) {
+    for (int i = 0; i < 3; ++i)
+        if (onButton(boxes[i], X, Y)) return true;
+    return false;
 }
 
 bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick) {
@@ -32,7 +39,7 @@ bool trackHot(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y,
     for (int i = 0; i < 3; ++i) {
         if (!onButton(boxes[i], X, Y)) continue;
         over = true;
-        if (states[i] == ButtonNormal) {
+        if (boxes[i].enabled && states[i] == ButtonNormal) {
             makeOnly(states, i, ButtonHot);
             composedAt = i;
             break;
@@ -60,7 +67,7 @@ bool statesChanged(const int32_t states[3], int32_t last[3]) {
 
 int pressButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
     for (int i = 0; i < 3; ++i) {
-        if (onButton(boxes[i], X, Y) && states[i] != ButtonPressed) {
+        if (onButton(boxes[i], X, Y) && boxes[i].enabled && states[i] != ButtonPressed) {
             makeOnly(states, i, ButtonPressed);
             return i;
         }

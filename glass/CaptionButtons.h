@@ -13,14 +13,29 @@ enum ButtonState : int32_t { ButtonNormal = 0, ButtonHot = 1, ButtonPressed = 2 
 
 // A button as the frame holds it: (left, top) is the base the last top edge
 // composition wrote (its surface width, 0), shape its entry in the button table.
-struct ButtonBox { int32_t left, top; ButtonShape shape; };
+// A button the window's style does not show is not there for the pointer; one
+// it shows disabled takes the pointer but never lights up or presses
+// (glass/WindowStyle.h).
+struct ButtonBox {
+    int32_t left, top;
+    ButtonShape shape;
+    bool shown = true;
+    bool enabled = true;
+};
 
-inline ButtonBox makeButtonBox(const ButtonShape& s, int32_t left, int32_t top) { return {left, top, s}; }
+inline ButtonBox makeButtonBox(const ButtonShape& s, int32_t left, int32_t top, bool shown = true,
+                               bool enabled = true)
+{
+    return {left, top, s, shown, enabled};
+}
 
-// Over the rectangle the button is drawn in (buttonDrawRect), all four bounds
-// inclusive: a button answers over width + 1 columns and height + 1 rows, so
-// neighbours share a column.
+// Over the rectangle a shown button is drawn in (buttonDrawRect), all four
+// bounds inclusive: a button answers over width + 1 columns and height + 1
+// rows, so neighbours share a column.
 bool onButton(const ButtonBox&, int32_t X, int32_t Y);
+
+// Over any shown button, enabled or not: a press there starts no drag.
+bool onAnyButton(const ButtonBox boxes[3], int32_t X, int32_t Y);
 
 // Minimum spacing of handled mouse moves, shared by every edge window of every frame.
 constexpr uint32_t kMoveThrottleMs = 40;
@@ -33,7 +48,7 @@ constexpr uint32_t kMoveThrottleMs = 40;
 bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick);
 
 // Hot tracking of one handled move on the top edge. Buttons are tried in index
-// order; the first one under the pointer that is normal becomes hot and the other
+// order; the first enabled one under the pointer that is normal becomes hot and the other
 // two normal, and composedAt is set to its index (the caller repaints the top edge
 // right then); a hit on a hot or pressed button goes on to the next index, which
 // is how a shared column lights its two buttons in turn. Over no button, all three
@@ -52,8 +67,8 @@ CursorChoice topEdgeCursor(int32_t Y);
 // on any top edge); copies states into last either way.
 bool statesChanged(const int32_t states[3], int32_t last[3]);
 
-// Left press on the top edge: the first button under the pointer that is not
-// already pressed becomes pressed and the others normal; returns its index. -1
+// Left press on the top edge: the first enabled button under the pointer that
+// is not already pressed becomes pressed and the others normal; returns its index. -1
 // when no button became pressed, states unchanged: the press starts a drag.
 int pressButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
 

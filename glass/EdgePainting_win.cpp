@@ -21,6 +21,9 @@ namespace {
 // (glass/FrameLook.h), laid over each pixel's own.
 const BLENDFUNCTION kBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
+// Columns left free between the caption's end and the first button.
+constexpr int kCaptionButtonGap = 4;
+
 void addExStyle(HWND hwnd, LONG bits)
 {
     SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | bits);
@@ -273,6 +276,7 @@ void FireGlass::paintEdge(int edge, bool full)
 
     if (edge == EdgeTop) {
         followPlacementFace();
+        followStyle();
         drawCaptionButtons(*compose);
         drawCaption(*compose);
         drawIcon(*compose);
@@ -318,10 +322,15 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
             showLayered(panel, glow.place, *overlay[i], glow.source);
             glowShown = true;
         }
+        // A button the window's style does not have leaves the glass bare.
+        if (!b.shown) continue;
         const Placement at = buttonDrawRect(b.shape(), w, 0);
         BitBlt(surface.Canvas().Handle(), at.x, at.y, at.width, at.height, b.image->Canvas().Handle(),
                b.state * b.width, 0, SRCCOPY);
-        if (fadedFace(active, b.state)) {
+        if (!b.enabled) {
+            GdiFlush();
+            disableFace(rowsOf(surface), at);
+        } else if (fadedFace(active, b.state)) {
             GdiFlush();
             fadeFace(rowsOf(surface), at);
         }
@@ -335,7 +344,12 @@ void FireGlass::drawCaption(TBitmap& surface)
 {
     if (title[0] == L'\0') return;
     const int top = kCaptionOrigin.y - captionLift_;
-    const int w = surface.Width() - kCaptionOrigin.x, h = surface.Height() - top;
+    // The caption ends before the first button the window shows, as on its
+    // own title bar: on a narrow window it would run over the buttons' faces.
+    int end = surface.Width();
+    for (const MyButton& b : buttons)
+        if (b.shown) end = std::min(end, buttonDrawRect(b.shape(), surface.Width(), 0).x - kCaptionButtonGap);
+    const int w = end - kCaptionOrigin.x, h = surface.Height() - top;
     if (w <= 0 || h <= 0) return;
     // Black text on white: what the text covers reads as darkness.
     Scratch scratch(w, h, 0x00FFFFFF);

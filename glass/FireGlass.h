@@ -9,6 +9,7 @@
 //   TitleGlass_win.cpp     the caption copy and the title glass
 //   FrameMouse_win.cpp     mouse input on the edges: the drag and the buttons' states
 //   FrameCommands_win.cpp  what a button or the window menu asks of the target
+//   FrameStyle_win.cpp     what the target's style allows its frame
 #pragma once
 
 #include <windows.h>
@@ -24,6 +25,7 @@
 #include "glass/MyAeroPanel.h"
 #include "glass/RenderMode.h"
 #include "glass/TargetCalls.h"
+#include "glass/WindowStyle.h"
 #include "ui/Graphics.h"
 
 namespace tarnwell {
@@ -42,6 +44,10 @@ public:
         int32_t left = 0;     // width of the top edge composition
         int32_t top = 0;
         tarnwell::ButtonState state = tarnwell::ButtonNormal;
+        // Whether the target's style shows the button, and lets it work
+        // (FrameStyle_win.cpp).
+        bool shown = true;
+        bool enabled = true;
 
         // The fixed part of the record, as the geometry takes it.
         tarnwell::ButtonShape shape() const { return {offsetX, offsetY, width, height}; }
@@ -251,6 +257,15 @@ private:
         int edge = -1;
         POINT at{0, 0};  // the pointer's place in screen coordinates
     } heldBack_;
+
+    // --- What the target's style allows (FrameStyle_win.cpp): read again
+    // at every composition of the top edge and before every command.
+    void followStyle();
+    // A click on the frame of a target that a modal dialog of its own has
+    // disabled: the dialog comes to the front, and the click does nothing
+    // else. False when the target takes input.
+    bool deferToPopup();
+    tarnwell::WindowAbilities abilities_ = tarnwell::abilitiesOf(0x00CF0000, 0, false);
 
     // --- Commands to the target (FrameCommands_win.cpp).
     void showWindowMenu(int X, int Y);

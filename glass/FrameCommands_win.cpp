@@ -9,8 +9,11 @@ using namespace tarnwell;
 
 void FireGlass::buttonAction(int index)
 {
+    // What the window's style allows now, whichever way the command came.
+    followStyle();
     switch (index) {
     case ButtonClose:
+        if (!mayClose(abilities_)) break;
         // Posted, as the window menu's commands are: Notepad asks whether to
         // save inside WM_CLOSE, and a sent close would hold every frame's
         // refresh and pointer for as long as the program waits on it. Only to
@@ -19,12 +22,14 @@ void FireGlass::buttonAction(int index)
         if (glass::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
         break;
     case ButtonMinimise:
+        if (!mayMinimise(abilities_)) break;
         // As the window's own button minimises: the next window takes the
         // front. SW_SHOWMINIMIZED would activate the minimised window, and
         // typing would go into a window no one sees.
         glass::showTarget(target, SW_MINIMIZE);
         break;
     case ButtonMaximise: {
+        if (!mayMaximise(abilities_)) break;
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         GetWindowPlacement(target, &placement);
@@ -61,21 +66,31 @@ void FireGlass::showWindowMenu(int X, int Y)
         ownMenu_.reset(CreatePopupMenu());
         systemMenu = menu = ownMenu_.get();
         if (!menu) return;
-        const LONG style = GetWindowLongW(target, GWL_STYLE);
-        const bool maximised = IsZoomed(target) != FALSE, minimised = IsIconic(target) != FALSE;
-        const bool normal = !maximised && !minimised;
-        auto item = [&](UINT command, const wchar_t* text, bool enabled) {
-            AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
-        };
-        item(SC_RESTORE, L"&Restore", !normal);
-        item(SC_MOVE, L"&Move", normal);
-        item(SC_SIZE, L"&Size", normal && (style & WS_THICKFRAME));
-        item(SC_MINIMIZE, L"Mi&nimize", !minimised && (style & WS_MINIMIZEBOX));
-        item(SC_MAXIMIZE, L"Ma&ximize", !maximised && (style & WS_MAXIMIZEBOX));
+        auto item = [&](UINT command, const wchar_t* text) { AppendMenuW(menu, MF_STRING, command, text); };
+        item(SC_RESTORE, L"&Restore");
+        item(SC_MOVE, L"&Move");
+        item(SC_SIZE, L"&Size");
+        item(SC_MINIMIZE, L"Mi&nimize");
+        item(SC_MAXIMIZE, L"Ma&ximize");
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        item(SC_CLOSE, L"&Close\tAlt+F4", true);
+        item(SC_CLOSE, L"&Close\tAlt+F4");
         SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
     }
+    // The items' states as Windows shows them for the window now: in a menu
+    // of the frame's own, and in the window's own, whose states only its own
+    // window procedure keeps up to date. A close the window itself disabled
+    // stays disabled in its own menu.
+    followStyle();
+    const WindowMenuStates states = windowMenuStates(abilities_);
+    auto enable = [menu](UINT command, bool enabled) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    };
+    enable(SC_RESTORE, states.restore);
+    enable(SC_MOVE, states.move);
+    enable(SC_SIZE, states.size);
+    enable(SC_MINIMIZE, states.minimise);
+    enable(SC_MAXIMIZE, states.maximise);
+    if (menu == ownMenu_.get()) enable(SC_CLOSE, states.close);
     MyAeroPanel* top = edgePanel[EdgeTop].get();
     // The keyboard reaches a menu only while its owner's thread is in front:
     // the menu's window comes first for as long as the menu is open.

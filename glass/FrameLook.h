@@ -37,4 +37,13 @@ uint32_t fadedPixel(uint32_t premultiplied);
 // Fades the pixels of box on surface (the part of it that lies on the surface).
 void fadeFace(PixelRows surface, const Placement& box);
 
+// One pixel of the face of a button the window's style disables (a missing
+// minimise or maximise box, a close the window does not allow): all grey and
+// fainter than a faded face, so that it reads as there but out of use in
+// either look. Premultiplied in and out.
+uint32_t disabledPixel(uint32_t premultiplied);
+
+// The disabled face over box on surface, drawn from the button's normal face.
+void disableFace(PixelRows surface, const Placement& box);
+
 }  // namespace tarnwell

@@ -34,13 +34,6 @@ void moveWindow(HWND hwnd, int x, int y)
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, kMoveFlags);
 }
 
-bool overAnyButton(const ButtonBox (&boxes)[3], int X, int Y)
-{
-    for (const ButtonBox& b : boxes)
-        if (onButton(b, X, Y)) return true;
-    return false;
-}
-
 }  // namespace
 
 // The button records as the platform-free hit tests and transitions take them.
@@ -51,7 +44,7 @@ struct ButtonStates {
     {
         for (int i = 0; i < 3; ++i) {
             states[i] = b[i].state;
-            boxes[i] = makeButtonBox(b[i].shape(), b[i].left, b[i].top);
+            boxes[i] = makeButtonBox(b[i].shape(), b[i].left, b[i].top, b[i].shown, b[i].enabled);
         }
     }
     void storeInto(FireGlass::MyButton (&b)[3]) const
@@ -87,8 +80,8 @@ void FireGlass::edgeMouseMove(TObject* sender, TShiftState shift, int X, int Y)
     s.storeInto(buttons);
     if (composedAt >= 0) paintEdge(EdgeTop, true);
 
-    if (!dragging && layout_.maximised) {
-        // A maximised window is not resized from its top.
+    if (!dragging && (layout_.maximised || !mayResize(abilities_))) {
+        // A maximised window, or one without a sizing border, is not resized from its top.
         edgePanel[EdgeTop]->Cursor = crDefault;
     } else if (!dragging) {
         switch (topEdgeCursor(Y)) {
@@ -121,8 +114,9 @@ void FireGlass::dragStep(int edge, int X, int Y)
         endDrag();
         return;
     }
-    if (edge == EdgeTop && grabY >= kTopResizeRows) moveTarget(X, Y);
-    else resizeFrom(edge, X, Y);
+    // The top rows of a window without a sizing border move it, as the rest of the title does.
+    if (edge == EdgeTop && (grabY >= kTopResizeRows || !mayResize(abilities_))) moveTarget(X, Y);
+    else if (mayResize(abilities_)) resizeFrom(edge, X, Y);
 }
 
 void FireGlass::holdBackStep(int edge, int X, int Y)
@@ -265,9 +259,12 @@ void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState 
 {
     FrameHold hold;
     const int edge = edgeOf(sender);
+    followStyle();
+    // A window held by its own modal dialog takes no command from its frame.
+    if (deferToPopup()) return;
     if (edge != EdgeTop) {
-        // A maximised window's edges do not resize it.
-        if (button == mbLeft && !layout_.maximised) dragging = true;
+        // Only a sizing border resizes; a maximised window's edges do not.
+        if (button == mbLeft && !layout_.maximised && mayResize(abilities_)) dragging = true;
         grabX = X;
         grabY = Y;
         return;
@@ -279,18 +276,21 @@ void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState 
         // the click whose release has already acted, as on the window's own
         // caption: it neither presses the button again nor counts as a
         // double-click on the title.
-        if ((shift & ssDouble) && overAnyButton(s.boxes, X, Y)) return;
+        if ((shift & ssDouble) && onAnyButton(s.boxes, X, Y)) return;
         const int pressed = pressButton(s.states, s.boxes, X, Y);
         s.storeInto(buttons);
         if (pressed >= 0) {
             paintEdge(EdgeTop, true);
             return;
         }
+        // A disabled button takes the press and does nothing.
+        if (onAnyButton(s.boxes, X, Y)) return;
         if (shift & ssDouble) {
             // A double-click on the title maximises or restores, as the
-            // window's own caption does; the second press starts no drag.
+            // window's own caption does when it has a maximise box; the
+            // second press starts no drag.
             dragging = false;
-            buttonAction(ButtonMaximise);
+            if (mayMaximise(abilities_)) buttonAction(ButtonMaximise);
             paintEdge(EdgeTop, true);
             return;
         }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks a package's zip for Windows users: its name carries the package and
 # the version; it holds exactly the program, the hook library, the eleven
-# skins and the user's text, the same files the build made; the text has
-# CRLF line ends; and the folder it unpacks to runs the way scripts/run runs
+# skins, the user's text and the settings file, the same files the build
+# made; the texts have CRLF line ends and the settings file sets nothing; and the folder it unpacks to runs the way scripts/run runs
 # dist/: its start button frames Notepad, and the settled picture shows no
 # black area inside Notepad or the control window.
 # Usage: check-package.sh TARGET BINDIR ZIP VERSION (on the harness's display)
@@ -28,7 +28,7 @@ problem() { echo "FAIL: $*"; fail=1; }
 
 skins=$(cd "$bin/LIB" && ls -1 -- *.tmg)
 [ "$(wc -l <<<"$skins")" = 11 ] || problem "the build has $(wc -l <<<"$skins") skin files, expected 11"
-expected=$( { printf '%s\n' README.txt Tarnwell.exe tarnwell.dll LIB/; sed 's|^|LIB/|' <<<"$skins"; } | sort)
+expected=$( { printf '%s\n' README.txt Tarnwell.ini Tarnwell.exe tarnwell.dll LIB/; sed 's|^|LIB/|' <<<"$skins"; } | sort)
 listed=$(cmake -E tar tf "$zip" | sort)
 [ "$listed" = "$expected" ] ||
     problem "the zip holds other files than expected:$(diff <(echo "$expected") <(echo "$listed") | grep '^[<>]' | tr '\n' ' ')"
@@ -50,6 +50,19 @@ crlf=$(grep -c $'\r$' "$text")
 LC_ALL=C grep -q $'[^\t\r -~]' "$text" && problem "README.txt holds bytes other than plain ASCII"
 head -n1 "$text" | grep -qF "Tarnwell $version - $target package" ||
     problem "README.txt does not begin with the version and the package: $(head -n1 "$text")"
+
+# --- the settings file: comments only ---------------------------------------
+
+ini=$unpacked/Tarnwell.ini
+[ -f "$ini" ] || problem "the zip holds no Tarnwell.ini"
+[ "$(grep -c $'\r$' "$ini")" = "$(wc -l <"$ini")" ] || problem "Tarnwell.ini: not every line ends in CRLF"
+LC_ALL=C grep -q $'[^\t\r -~]' "$ini" && problem "Tarnwell.ini holds bytes other than plain ASCII"
+# Only comments and blank lines: the shipped file leaves the fixed rule in force.
+setting=$(tr -d '\r' <"$ini" | grep -Ev '^[[:space:]]*(;.*)?$' | head -n1)
+[ -z "$setting" ] || problem "Tarnwell.ini holds a line that is not a comment: $setting"
+for key in Programs Except Start; do
+    grep -q "^;$key=" "$ini" || problem "Tarnwell.ini does not show the key $key"
+done
 
 # --- the unpacked folder runs ------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "glass/GlassWatch.h"
+#include "tracking/FrameSettings.h"
 #include "ui/Controls.h"
 
 class FireGlass;
@@ -24,8 +25,9 @@ struct FrameNode {
 class QuorvaneWM {
 public:
     // form: the control window; owner of every frame's panels, and its caption
-    // carries the status line.
-    explicit QuorvaneWM(vcl::TWinControl* form);
+    // carries the status line. settings: which programs' windows are framed
+    // (tracking/FrameSettings.h); the defaults frame Notepad's.
+    explicit QuorvaneWM(vcl::TWinControl* form, tarnwell::FrameSettings settings = {});
     // Releases only the manager's own record: frames go with destroyAllFrames.
     ~QuorvaneWM();
 
@@ -43,6 +45,9 @@ public:
     void unclipAll();
     void destroyAllFrames();
     static bool windowImagePath(HWND window, wchar_t* buffer, DWORD capacity);
+    // Whether the settings choose the shown window for a frame; path holds
+    // its root owner's program path.
+    bool chosen(HWND window, const wchar_t* path) const;
     // Deletes the manager (only its own record, as delete does) at once when no
     // walk holds its list, otherwise when the last hold ends: the shutdown can
     // run inside a walk, from a message box shown there. The caller lets go of
@@ -85,6 +90,7 @@ private:
     tarnwell::WindowPlaces windowPlaces_;
 
     vcl::TWinControl* form_;
+    tarnwell::FrameSettings settings_;
     // The program path of a window shown, read for its test; emptied once the
     // frames are destroyed.
     std::vector<wchar_t> pathBuffer_;

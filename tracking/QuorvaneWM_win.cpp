@@ -36,7 +36,8 @@ QuorvaneWM::WalkGuard::~WalkGuard()
     if (manager.disposed_) delete &manager;
 }
 
-QuorvaneWM::QuorvaneWM(vcl::TWinControl* form) : form_(form), pathBuffer_(kPathCapacity)
+QuorvaneWM::QuorvaneWM(vcl::TWinControl* form, FrameSettings settings)
+    : form_(form), settings_(std::move(settings)), pathBuffer_(kPathCapacity)
 {
     glass::stopClipping(false);
 }
@@ -222,7 +223,7 @@ void QuorvaneWM::decorate(HWND window)
     wchar_t* const path = pathBuffer_.data();
     if (!windowImagePath(root, path, static_cast<DWORD>(pathBuffer_.size()))) return;
     for (wchar_t* p = path; *p; ++p) *p = static_cast<wchar_t>(towlower(*p));
-    if (!std::wcsstr(path, L"notepad.exe")) return;
+    if (!chosen(window, path)) return;
     if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
     glass::sendClip(window, CLIP_CAPTION);
     try {
@@ -238,6 +239,25 @@ bool QuorvaneWM::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
 {
     HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
     return glass::windowProgramPath(window, module, buffer, capacity);
+}
+
+bool QuorvaneWM::chosen(HWND window, const wchar_t* path) const
+{
+    WindowOrigin origin;
+    origin.ownerPath = path;
+    if (settings_.custom) {
+        // Only the settings look further than the root owner's module: at the
+        // program file of the window's process (a window a system library
+        // made for a program is that program's), at its parent, and at
+        // whether it is one of Tarnwell's own windows.
+        wchar_t process[kPathCapacity];
+        if (glass::windowProgramPath(window, nullptr, process, kPathCapacity)) origin.processPath = process;
+        origin.topLevel = GetAncestor(window, GA_PARENT) == GetDesktopWindow();
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        origin.ownProgram = pid == GetCurrentProcessId();
+    }
+    return frameChosen(settings_, origin);
 }
 
 bool QuorvaneWM::addFrame(HWND window)

@@ -1,0 +1,50 @@
+#include "glass/WindowStyle.h"
+
+namespace tarnwell {
+
+WindowAbilities abilitiesOf(uint32_t style, uint32_t classStyle, bool closeGrayed)
+{
+    WindowAbilities a{};
+    a.systemMenu = (style & kStyleSysMenu) != 0;
+    a.minimiseBox = (style & kStyleMinimizeBox) != 0;
+    a.maximiseBox = (style & kStyleMaximizeBox) != 0;
+    a.closeEnabled = !(classStyle & kClassNoClose) && !closeGrayed;
+    a.resizable = (style & kStyleThickFrame) != 0;
+    a.enabled = !(style & kStyleDisabled);
+    a.maximised = (style & kStyleMaximized) != 0;
+    a.minimised = (style & kStyleMinimized) != 0;
+    return a;
+}
+
+CaptionButtonSet captionButtonsFor(const WindowAbilities& a)
+{
+    CaptionButtonSet set{};
+    if (!a.systemMenu) return set;
+    set.shown[0] = true;
+    set.enabled[0] = a.closeEnabled;
+    const bool boxes = a.minimiseBox || a.maximiseBox;
+    set.shown[1] = set.shown[2] = boxes;
+    set.enabled[1] = a.minimiseBox;
+    set.enabled[2] = a.maximiseBox;
+    return set;
+}
+
+bool mayMaximise(const WindowAbilities& a) { return a.enabled && a.systemMenu && a.maximiseBox; }
+bool mayMinimise(const WindowAbilities& a) { return a.enabled && a.systemMenu && a.minimiseBox; }
+bool mayClose(const WindowAbilities& a) { return a.enabled && a.systemMenu && a.closeEnabled; }
+bool mayResize(const WindowAbilities& a) { return a.enabled && a.resizable && !a.maximised; }
+
+WindowMenuStates windowMenuStates(const WindowAbilities& a)
+{
+    WindowMenuStates m{};
+    const bool placed = a.maximised || a.minimised;
+    m.restore = placed;
+    m.move = !a.maximised;
+    m.size = a.resizable && !placed;
+    m.minimise = a.minimiseBox && !a.minimised;
+    m.maximise = a.maximiseBox && !a.maximised;
+    m.close = a.closeEnabled;
+    return m;
+}
+
+}  // namespace tarnwell

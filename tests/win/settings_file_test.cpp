@@ -1,0 +1,103 @@
+// The settings file as the program reads it with the profile calls: beside
+// the program file, ANSI or UTF-16, and every bad file giving a clear,
+// harmless answer.
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "tests/win/support/WinTestSupport.h"
+#include "tracking/SettingsFile.h"
+
+using namespace tarnwell;
+
+namespace {
+
+std::wstring scratchIni(const wchar_t* name)
+{
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    return std::wstring(tmp) + name;
+}
+
+void writeBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE(f != INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+    REQUIRE(written == bytes.size());
+}
+
+// The text as a UTF-16 file with its byte order mark.
+std::string utf16(const std::wstring& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+}  // namespace
+
+TEST_CASE("the settings file is Tarnwell.ini in the program file's folder")
+{
+    CHECK(tracking::settingsFilePath() == wintest::programFolder() + L"Tarnwell.ini");
+}
+
+TEST_CASE("each settings file is read as written, and a bad one gives the defaults")
+{
+    const std::string longEntry(kLongestEntry + 1, 'a');
+    std::string garbage;
+    for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+    struct Row {
+        const char* name;
+        bool present;
+        std::string bytes;
+        const wchar_t* summary;
+        const wchar_t* start;
+    };
+    const Row rows[] = {
+        {"absent", false, "", L"notepad.exe", L"notepad.exe"},
+        {"empty", true, "", L"notepad.exe", L"notepad.exe"},
+        {"no section", true, "Programs=wordpad.exe\r\nStart=wordpad.exe\r\n", L"notepad.exe", L"notepad.exe"},
+        {"another section", true, "[Other]\r\nPrograms=wordpad.exe\r\n", L"notepad.exe", L"notepad.exe"},
+        {"empty Programs", true, "[Frame]\r\nPrograms=\r\nStart=\r\n", L"notepad.exe", L"notepad.exe"},
+        {"spaces and empty entries", true, "[Frame]\r\nPrograms= , WordPad.exe ,, regedit.exe ,\r\n",
+         L"wordpad.exe, regedit.exe", L"notepad.exe"},
+        {"* with Except, other cases, an unknown key", true,
+         "; a comment\r\n[frame]\r\nprograms=*\r\nEXCEPT=Calc.exe\r\nColour=blue\r\nstart=wordpad.exe\r\n",
+         L"* except calc.exe", L"wordpad.exe"},
+        {"Start written empty", true, "[Frame]\r\nPrograms=wordpad.exe\r\nStart=\r\n", L"wordpad.exe", L""},
+        {"Start naming a missing program", true, "[Frame]\r\nPrograms=wordpad.exe\r\nStart=nothere.exe\r\n",
+         L"wordpad.exe", L"nothere.exe"},
+        {"garbage", true, garbage, L"notepad.exe", L"notepad.exe"},
+        {"a very long entry", true, "[Frame]\r\nPrograms=" + longEntry + ", clock.exe\r\n", L"clock.exe",
+         L"notepad.exe"},
+        {"a line longer than the profile reads", true, "[Frame]\r\nPrograms=" + std::string(70000, 'b') + "\r\n",
+         L"notepad.exe", L"notepad.exe"},
+        {"UTF-16", true, utf16(L"[Frame]\r\nPrograms=winemine.exe, regedit.exe\r\nStart=regedit.exe\r\n"),
+         L"winemine.exe, regedit.exe", L"regedit.exe"},
+    };
+    const std::wstring file = scratchIni(L"tarnwell-settings-test.ini");
+    for (const Row& r : rows) {
+        CAPTURE(r.name);
+        DeleteFileW(file.c_str());
+        if (r.present) writeBytes(file, r.bytes);
+        const FrameSettings s = tracking::readFrameSettings(file);
+        CHECK(narrow(frameSettingsSummary(s)) == narrow(r.summary));
+        CHECK(narrow(s.start) == narrow(r.start));
+    }
+    DeleteFileW(file.c_str());
+
+    // A folder of that name, and no name at all, read as no file.
+    const std::wstring folder = scratchIni(L"tarnwell-settings-folder.ini");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CHECK(!tracking::readFrameSettings(folder).custom);
+    RemoveDirectoryW(folder.c_str());
+    CHECK(!tracking::readFrameSettings(L"").custom);
+}

@@ -1,0 +1,80 @@
+// Which programs' windows get a frame and what the start button launches, as
+// the optional settings file Tarnwell.ini beside the program says. Plain
+// values: the file is read by the profile calls (FrameSettings_win.cpp), and
+// what they give is cleaned and decided on here.
+//
+//   [Frame]
+//   Programs=notepad.exe, wordpad.exe
+//   Except=
+//   Start=notepad.exe
+//
+// Without a file, without the section, or with no entry in Programs, the
+// program frames Notepad's windows and launches Notepad, as it always did.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnwell {
+
+// What "notepad.exe" is looked for in, and launched, when no settings are in force.
+inline const std::wstring kDefaultProgram = L"notepad.exe";
+
+// An entry longer than this cannot be part of a program's path (the longest
+// path the system's path calls take, without its terminator): it is dropped,
+// never cut to a shorter entry that would match other programs.
+constexpr size_t kLongestEntry = 259;
+
+struct FrameSettings {
+    // Programs named at least one entry: everything below is in force.
+    // Otherwise the fixed rule ("notepad.exe" in the root owner's program
+    // path) and the fixed launch hold, and the lists are empty.
+    bool custom = false;
+    bool everyProgram = false;          // Programs holds "*"
+    std::vector<std::wstring> programs;  // lower-cased entries, "*" left out
+    std::vector<std::wstring> except;    // lower-cased entries
+    // What the start button launches: a program file or a name the shell
+    // finds; empty launches nothing. kDefaultProgram is the system's Notepad.
+    std::wstring start = kDefaultProgram;
+};
+
+// The values of the [Frame] keys as the file has them; no value when the key
+// is not there (a key written with nothing after "=" has an empty value).
+struct FrameSettingsText {
+    std::optional<std::wstring> programs, except, start;
+};
+
+FrameSettings frameSettingsFrom(const FrameSettingsText&);
+
+// A comma-separated list: entries trimmed of blanks, lower-cased, empty ones
+// and those longer than kLongestEntry dropped, in the order written.
+std::vector<std::wstring> settingsEntries(const std::wstring& list);
+
+std::wstring lowerCased(std::wstring text);
+
+// What the frame rule is told of a window that is being shown.
+struct WindowOrigin {
+    // The program path of its root owner, as the window's module names it.
+    std::wstring ownerPath;
+    // The program file of the process that owns the window; read only when
+    // settings are in force.
+    std::wstring processPath;
+    bool topLevel = true;     // no parent: a document window inside a program has one
+    bool ownProgram = false;  // a window of Tarnwell itself
+};
+
+// Whether the window gets a frame. Without settings: "notepad.exe" occurs in
+// the lower-cased owner path, whatever else is true of the window. With
+// settings: a top-level window of another program than Tarnwell, one of whose
+// two paths holds an entry of Programs (any path, with "*"), and neither of
+// them an entry of Except. Paths are compared lower-cased.
+bool frameChosen(const FrameSettings&, const WindowOrigin&);
+
+// The settings in force as one line, for the control window's greyed box:
+// "notepad.exe" without settings; otherwise the entries of Programs, and
+// those of Except after "except".
+std::wstring frameSettingsSummary(const FrameSettings&);
+
+}  // namespace tarnwell

@@ -1,0 +1,19 @@
+// Reading the settings file: Tarnwell.ini in the folder of the program file
+// (not the working folder, which a shortcut may set anywhere), with the
+// profile calls every Windows has, so that an ANSI and a UTF-16 file both read.
+#pragma once
+
+#include <string>
+
+#include "tracking/FrameSettings.h"
+
+namespace tracking {
+
+// Tarnwell.ini beside the running program file.
+std::wstring settingsFilePath();
+
+// The [Frame] section of file. A file that is missing or cannot be read, or
+// has no such section, gives the defaults.
+tarnwell::FrameSettings readFrameSettings(const std::wstring& file);
+
+}  // namespace tracking
