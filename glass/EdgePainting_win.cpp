@@ -340,16 +340,21 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
 
+int FireGlass::captionEnd(int surfaceWidth) const
+{
+    // The caption ends before the first button the window shows, as on its
+    // own title bar: on a narrow window it would run over the buttons' faces.
+    int end = surfaceWidth;
+    for (const MyButton& b : buttons)
+        if (b.shown) end = std::min(end, buttonDrawRect(b.shape(), surfaceWidth, 0).x - kCaptionButtonGap);
+    return end;
+}
+
 void FireGlass::drawCaption(TBitmap& surface)
 {
     if (title[0] == L'\0') return;
     const int top = kCaptionOrigin.y - captionLift_;
-    // The caption ends before the first button the window shows, as on its
-    // own title bar: on a narrow window it would run over the buttons' faces.
-    int end = surface.Width();
-    for (const MyButton& b : buttons)
-        if (b.shown) end = std::min(end, buttonDrawRect(b.shape(), surface.Width(), 0).x - kCaptionButtonGap);
-    const int w = end - kCaptionOrigin.x, h = surface.Height() - top;
+    const int w = captionEnd(surface.Width()) - kCaptionOrigin.x, h = surface.Height() - top;
     if (w <= 0 || h <= 0) return;
     // Black text on white: what the text covers reads as darkness.
     Scratch scratch(w, h, 0x00FFFFFF);

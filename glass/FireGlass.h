@@ -206,6 +206,8 @@ private:
     bool followTarget(int edge);
     void placeTitlePanel();
     void drawCaption(vcl::TBitmap& surface);
+    // Where the caption ends on a top edge picture surfaceWidth wide.
+    int captionEnd(int surfaceWidth) const;
     void drawIcon(vcl::TBitmap& surface);
     // Measures the target (line, border, maximised, monitor) at windowRect and
     // lays the frame out from it.

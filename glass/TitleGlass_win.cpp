@@ -116,6 +116,13 @@ void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int heig
     c.Brush.Style = bsClear;
     c.Font.SetSize(11);
     c.Font.Color = clWhite;
+    // The glass lies under the caption buttons too, which let it show through:
+    // the glow and the text end where the edge's caption does.
+    const Placement& top = layout_.topPicture;
+    const int right = top.x + captionEnd(top.width) - layout_.title.x;
+    HDC dc = c.Handle();
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, std::max(right, 0), height);
     for (const Origin& d : kGlowTitleHalo) c.TextOutW(x + d.x, y + d.y, title);
     GdiFlush();
     blurGlass(bitmap, 0, 0, width, height);
@@ -123,6 +130,7 @@ void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int heig
     c.Font.Color = clBlack;
     // UTF-16 like the glow, so that every character of the caption shows.
     c.TextOutW(x, y, title);
+    RestoreDC(dc, saved);
 }
 
 void FireGlass::blurGlass(TBitmap& bitmap, int left, int top, int width, int height)
