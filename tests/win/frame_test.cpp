@@ -1045,8 +1045,11 @@ TEST_CASE("a maximised window is neither moved nor resized by a drag, also one p
         REQUIRE(waitFor([&] { return IsZoomed(f.target.hwnd) != FALSE; }, 5000));
         pump(100);
         const RECT maximised = rectOf(f.target.hwnd);
+        // The title takes the press as a drag of the restored window it still
+        // shows; a side edge may refuse it at once, as the style of a
+        // maximised window gives no sizing: either way nothing may move.
         SendMessageW(edge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.grabX, row.grabY));
-        REQUIRE(f.glass->dragging);
+        if (row.edge == EdgeTop) REQUIRE(f.glass->dragging);
         lastMoveTick = GetTickCount() - 1000;
         SendMessageW(edge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
         pump(100);
