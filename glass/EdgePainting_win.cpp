@@ -77,19 +77,6 @@ bool standsAt(HWND window, const Placement& p)
            now.right - now.left == std::max(p.width, 0) && now.bottom - now.top == std::max(p.height, 0);
 }
 
-// A frame window shares its target's band of the z-order: the frame of a
-// window kept above others (WS_EX_TOPMOST) stands above them too, and goes
-// back down with a window that gives that up. Placing a window directly below
-// another does not by itself move it from one band to the other.
-void shareTopmost(HWND window, HWND target)
-{
-    const bool targetTop = (GetWindowLongW(target, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    const bool windowTop = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    if (targetTop == windowTop) return;
-    SetWindowPos(window, targetTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 void FireGlass::measure()
@@ -112,7 +99,6 @@ void FireGlass::placeTitlePanel()
 {
     const Placement t = layout_.title;
     HWND panel = titlePanel->Handle(), above = edgePanel[EdgeTop]->Handle();
-    shareTopmost(panel, target);
     // Called at every refresh: where the panel already stands there, directly
     // below the top edge, the call would change nothing, yet it costs a round
     // trip through the window manager each time.
@@ -250,7 +236,6 @@ bool FireGlass::followTarget(int edge)
                          SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         return false;
     }
-    shareTopmost(window, target);
     const Placement p = layout_.edges[edge];
     // A window shorter than its caption gives side edges of no length: they
     // are placed with size 0 and show nothing. An edge a maximised window hid

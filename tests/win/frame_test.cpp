@@ -73,19 +73,6 @@ RECT rectOf(const Placement& p)
     return makeRect(p.x, p.y, p.x + p.width, p.y + p.height);
 }
 
-// Whether window stands in front of other in the z-order.
-bool inFrontOf(HWND window, HWND other)
-{
-    for (HWND w = GetWindow(window, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (w == other) return true;
-    return false;
-}
-
-bool keptAbove(HWND window)
-{
-    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
 }  // namespace
 
 TEST_CASE("a shown frame is five top-level layered tool windows around the target")
@@ -1058,32 +1045,4 @@ TEST_CASE("a maximised window is neither moved nor resized by a drag, also one p
         CHECK_FALSE(f.glass->dragging);
         SendMessageW(edge, WM_LBUTTONUP, 0, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
     }
-}
-
-TEST_CASE("the frame of a window kept above others stands above them too, and comes down with it")
-{
-    Framed f;
-    Target other(L"other");
-    const auto frameWindows = [&] {
-        return std::vector<HWND>{f.edge(EdgeTop), f.edge(EdgeLeft), f.edge(EdgeBottom), f.edge(EdgeRight),
-                                 f.titleWindow()};
-    };
-    SetWindowPos(f.target.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    REQUIRE(waitFor([&] { return keptAbove(f.target.hwnd); }, 5000));
-    paintFrame(*f.glass);
-    // An ordinary window brought to the front stays behind the whole frame.
-    SetWindowPos(other.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    pump(100);
-    for (HWND w : frameWindows()) {
-        CHECK(keptAbove(w));
-        CHECK(inFrontOf(w, other.hwnd));
-    }
-    CHECK(f.glass->frameStacked());
-
-    // Given up: the frame goes back among the ordinary windows, below its target.
-    SetWindowPos(f.target.hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    REQUIRE(waitFor([&] { return !keptAbove(f.target.hwnd); }, 5000));
-    paintFrame(*f.glass);
-    for (HWND w : frameWindows()) CHECK_FALSE(keptAbove(w));
-    CHECK(f.glass->frameStacked());
 }
