@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cwchar>
 #include <utility>
 #include <string>
 #include <vector>
@@ -1045,4 +1047,37 @@ TEST_CASE("a maximised window is neither moved nor resized by a drag, also one p
         CHECK_FALSE(f.glass->dragging);
         SendMessageW(edge, WM_LBUTTONUP, 0, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
     }
+}
+
+TEST_CASE("on a narrow window the title glass's caption and glow end before the caption buttons")
+{
+    // The buttons are see-through: a caption drawn on under them would show.
+    Framed f;
+    f.target.place({200, 150, 360, 350});
+    pump(100);
+    paintFrame(*f.glass);
+    wcscpy(f.glass->title, L"A caption far longer than so narrow a window can show");
+    const RECT top = rectOf(f.edge(EdgeTop)), title = rectOf(f.titleWindow());
+    int firstButton = INT_MAX;
+    for (const FireGlass::MyButton& b : f.glass->buttons)
+        if (b.shown) firstButton = std::min(firstButton, buttonDrawRect(b.shape(), b.left, b.top).x);
+    // Where the first button begins, in the title glass's own columns.
+    const int buttonsFrom = firstButton - (title.left - top.left);
+    const int w = title.right - title.left, h = title.bottom - title.top;
+    REQUIRE(buttonsFrom > kGlowTitleOrigin.x);
+    REQUIRE(buttonsFrom < w);
+
+    vcl::TBitmap glass;
+    glass.SetPixelFormat(vcl::pf32bit);
+    glass.SetSize(w, h + 2);
+    for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w; ++x) glass.ScanLine(y)[x] = 0xFFFFFFFFu;
+    f.glass->drawGlowTitle(glass, kGlowTitleOrigin.x, kGlowTitleOrigin.y, w, h);
+    // Black text on white: a dark pixel is the caption.
+    int darkBefore = 0, darkUnder = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((glass.ScanLine(y)[x] & 0xFF) < 128) ++(x < buttonsFrom ? darkBefore : darkUnder);
+    CHECK(darkBefore > 0);
+    CHECK(darkUnder == 0);
 }
