@@ -114,6 +114,23 @@ struct WineProgram {
     }
 };
 
+// Notepad's Find dialog, opened from its menu and set beside the window.
+HWND openFind(HWND notepad)
+{
+    PostMessageW(notepad, WM_COMMAND, 0x120, 0);  // Search > Find
+    const DWORD pid = processOf(notepad);
+    HWND find = waitShown(
+        [&]() -> HWND {
+            for (HWND w : topLevelWindows("#32770", pid))
+                if (IsWindowVisible(w)) return w;
+            return nullptr;
+        },
+        20000);
+    REQUIRE(find != nullptr);
+    SetWindowPos(find, nullptr, 640, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return find;
+}
+
 // The faces of a framed window's buttons, once they read as wanted (the
 // frame is repainted as the window comes to the front).
 std::string facesOf(const Program& program, HWND target, const std::string& wanted)
@@ -278,17 +295,8 @@ TEST_CASE("Notepad's Find dialog shows the close button only")
     HWND main = notepads.newWindow();
     REQUIRE(main != nullptr);
     placeWindow(main, {60, 120, 480, 320});
-    PostMessageW(main, WM_COMMAND, 0x120, 0);  // Search > Find
-    DWORD pid = processOf(main);
-    HWND find = waitShown(
-        [&]() -> HWND {
-            for (HWND w : topLevelWindows("#32770", pid))
-                if (IsWindowVisible(w)) return w;
-            return nullptr;
-        },
-        20000);
-    REQUIRE(find != nullptr);
-    SetWindowPos(find, nullptr, 640, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const DWORD pid = processOf(main);
+    const HWND find = openFind(main);
     REQUIRE_MESSAGE(c.program.framed(find, 20000), c.program.whyNotFramed(find));
     CHECK(facesOf(c.program, find, "enabled none none") == "enabled none none");
     // Notepad itself keeps all three.
@@ -305,17 +313,8 @@ TEST_CASE("a window held disabled takes no command from its frame; a click bring
     HWND main = notepads.newWindow();
     REQUIRE(main != nullptr);
     placeWindow(main, {60, 120, 480, 320});
-    PostMessageW(main, WM_COMMAND, 0x120, 0);  // Search > Find
     const DWORD pid = processOf(main);
-    HWND find = waitShown(
-        [&]() -> HWND {
-            for (HWND w : topLevelWindows("#32770", pid))
-                if (IsWindowVisible(w)) return w;
-            return nullptr;
-        },
-        20000);
-    REQUIRE(find != nullptr);
-    SetWindowPos(find, nullptr, 640, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const HWND find = openFind(main);
     REQUIRE_MESSAGE(c.program.framed(main, 20000), c.program.whyNotFramed(main));
     // As a modal dialog holds its owner: the owner disabled, the dialog its last active popup.
     SetForegroundWindow(find);
