@@ -77,6 +77,23 @@ bool standsAt(HWND window, const Placement& p)
            now.right - now.left == std::max(p.width, 0) && now.bottom - now.top == std::max(p.height, 0);
 }
 
+// A frame window shares its target's band of the z-order: the frame of a
+// window kept above others (WS_EX_TOPMOST) stands above them too, and goes
+// back down with a window that gives that up. Placing a window directly below
+// another does not by itself move it from one band to the other.
+bool keptAbove(HWND window)
+{
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+void shareTopmost(HWND window, HWND target)
+{
+    const bool targetTop = keptAbove(target);
+    if (targetTop == keptAbove(window)) return;
+    SetWindowPos(window, targetTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 void FireGlass::measure()
@@ -99,6 +116,7 @@ void FireGlass::placeTitlePanel()
 {
     const Placement t = layout_.title;
     HWND panel = titlePanel->Handle(), above = edgePanel[EdgeTop]->Handle();
+    shareTopmost(panel, target);
     // Called at every refresh: where the panel already stands there, directly
     // below the top edge, the call would change nothing, yet it costs a round
     // trip through the window manager each time.
@@ -164,8 +182,15 @@ bool FireGlass::frameStacked() const
     // stacked, and re-lay it at every report of the window's position.
     HWND shown[5];
     int count = 0;
-    for (int i = 0; i < 5; ++i)
-        if (IsWindowVisible(own[i])) shown[count++] = own[i];
+    const bool targetTop = keptAbove(target);
+    for (int i = 0; i < 5; ++i) {
+        if (!IsWindowVisible(own[i])) continue;
+        // A window that became topmost takes only itself into that band: a
+        // frame left behind may still lie directly below it, yet the next
+        // ordinary window brought to the front would cover it.
+        if (keptAbove(own[i]) != targetTop) return false;
+        shown[count++] = own[i];
+    }
     // Each painted edge is put directly below the target, so their order among
     // themselves depends on which was painted last: only the run they form counts.
     HWND w = target;
@@ -236,6 +261,7 @@ bool FireGlass::followTarget(int edge)
                          SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         return false;
     }
+    shareTopmost(window, target);
     const Placement p = layout_.edges[edge];
     // A window shorter than its caption gives side edges of no length: they
     // are placed with size 0 and show nothing. An edge a maximised window hid

@@ -75,6 +75,19 @@ RECT rectOf(const Placement& p)
     return makeRect(p.x, p.y, p.x + p.width, p.y + p.height);
 }
 
+// Whether window stands in front of other in the z-order.
+bool inFrontOf(HWND window, HWND other)
+{
+    for (HWND w = GetWindow(window, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == other) return true;
+    return false;
+}
+
+bool keptAbove(HWND window)
+{
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
 }  // namespace
 
 TEST_CASE("a shown frame is five top-level layered tool windows around the target")
@@ -1080,4 +1093,35 @@ TEST_CASE("on a narrow window the title glass's caption and glow end before the 
             if ((glass.ScanLine(y)[x] & 0xFF) < 128) ++(x < buttonsFrom ? darkBefore : darkUnder);
     CHECK(darkBefore > 0);
     CHECK(darkUnder == 0);
+}
+
+TEST_CASE("the frame of a window kept above others stands above them too, and comes down with it")
+{
+    Target other(L"other");
+    Framed f;  // in front of the other window, its frame directly below it
+    const auto frame = [&] {
+        return std::vector<HWND>{f.edge(EdgeTop), f.edge(EdgeLeft), f.edge(EdgeBottom), f.edge(EdgeRight),
+                                 f.titleWindow()};
+    };
+    struct Row { const char* name; HWND band; bool kept; };
+    const Row rows[] = {{"kept above", HWND_TOPMOST, true}, {"given up", HWND_NOTOPMOST, false}};
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        SetWindowPos(f.target.hwnd, row.band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        REQUIRE(waitFor([&] { return keptAbove(f.target.hwnd) == row.kept; }, 5000));
+        // A frame left in the other band is out of place, even where it still
+        // lies directly below its window.
+        CHECK_FALSE(f.glass->frameStacked());
+        paintFrame(*f.glass);
+        // Checked at once: under Wine a pointer resting on the frame while
+        // the stacking changes may lift the windows under it.
+        CHECK(f.glass->frameStacked());
+        for (HWND w : frame()) CHECK(keptAbove(w) == row.kept);
+        // An ordinary window brought to the front covers the frame exactly
+        // when it covers the window.
+        SetWindowPos(other.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        REQUIRE(waitFor([&] { return inFrontOf(f.target.hwnd, other.hwnd) == row.kept; }, 5000));
+        for (HWND w : frame()) CHECK(inFrontOf(w, other.hwnd) == row.kept);
+    }
 }
