@@ -171,6 +171,22 @@ TEST_CASE("a framed Notepad keeps its frame in step with it")
         CAPTURE(drift);
         CHECK(changed > 200);
     }
+    SUBCASE("kept above others, its frame stands above them too; given up, it comes down with it")
+    {
+        const auto frameKeptAbove = [&](bool kept) {
+            const std::vector<HWND> frame = frameWindows(run.pid());
+            return frame.size() == 5 && std::all_of(frame.begin(), frame.end(), [&](HWND h) {
+                       return ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) == kept;
+                   });
+        };
+        for (const bool kept : {true, false}) {
+            CAPTURE(kept);
+            SetWindowPos(run.notepad, kept ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            CHECK(waitFor([&] { return frameKeptAbove(kept); }, 5000));
+            CHECK(framed(run.pid(), run.notepad));
+        }
+    }
     SUBCASE("hiding it removes its frame, showing it frames it anew")
     {
         ShowWindow(run.notepad, SW_HIDE);
