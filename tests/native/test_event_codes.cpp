@@ -165,8 +165,9 @@ TEST_CASE("the table holds every code of the protocol once, and the program take
         if (code) CHECK(wireCode(*code) == number);
     }
 
-    // Every code the hook's translation can send has its row: a code added to
-    // the translation and left out of the table fails here.
+    // The hook's translation sends every code, and every code it sends has
+    // its row: a code added to the translation and left out of the table
+    // fails here.
     std::set<int32_t> sent;
     const uintptr_t wParams[] = {0, 1, 2, 3, 4, 7, ~uintptr_t{0}};
     const uint32_t flags[] = {0, kSwpHide, kSwpShow, kSwpHide | kSwpShow, kOtherSwp};
@@ -175,6 +176,10 @@ TEST_CASE("the table holds every code of the protocol once, and the program take
             for (const uint32_t f : flags)
                 if (const std::optional<EventCode> code = EventCodeFor(message, wParam, f)) sent.insert(wireCode(*code));
     CHECK(sent == kProtocolCodes);
+    for (const int32_t number : sent) {
+        CAPTURE(number);
+        CHECK(eventCodeFromWire(number).has_value());
+    }
 }
 
 TEST_CASE("what each code means to the program")
