@@ -17,7 +17,7 @@
 using namespace vcl;
 
 TZephlux* Zephlux = nullptr;
-bool timerBusy = false;
+AppState appState;
 
 namespace {
 
@@ -267,11 +267,11 @@ void TZephlux::pumpMessages()
 
 void TZephlux::Timer1Timer(TObject*)
 {
-    if (timerBusy) return;
+    if (appState.timerBusy) return;
     // Cleared on every way out: an error in one pass must not stop all later ones.
     struct BusyScope {
-        BusyScope() { timerBusy = true; }
-        ~BusyScope() { timerBusy = false; }
+        BusyScope() { appState.timerBusy = true; }
+        ~BusyScope() { appState.timerBusy = false; }
     } busy;
     if (windowManager) windowManager->refreshAll();
 }

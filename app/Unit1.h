@@ -61,5 +61,12 @@ private:
 };
 
 extern TZephlux* Zephlux;
-// Keeps a refresh pass from starting inside another.
-extern bool timerBusy;
+// Program-wide state of the control window, in one object so that a test
+// starts from the state the program starts with in one step.
+struct AppState {
+    // Keeps a refresh pass from starting inside another.
+    bool timerBusy = false;
+
+    void reset() { *this = AppState{}; }
+};
+extern AppState appState;

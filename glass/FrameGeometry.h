@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "hook/EventCodes.h"
+#include "hook/CaptionCut.h"
 
 namespace tarnwell {
 
@@ -110,7 +110,7 @@ Placement glowPlacement(const ButtonShape&, int32_t edgeX, int32_t edgeY, int32_
 // --- The frame fitted to the window and the desktop as they are --------------
 
 // The geometry above is drawn for a sizing border of kCutBorder
-// (hook/EventCodes.h): a window with a wider one is cut, and framed, as if its
+// (hook/CaptionCut.h): a window with a wider one is cut, and framed, as if its
 // border were that wide.
 
 // The decorated window as the frame fits it, all measured on the window:

@@ -1,3 +1,3 @@
 #include "glass/FrameHold.h"
 
-int frameHolds = 0;
+FrameHolds frameHolds;

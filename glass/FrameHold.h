@@ -4,11 +4,18 @@
 // marked, and the frame manager destroys it once no hold is left.
 #pragma once
 
-extern int frameHolds;
+// The holds on the frames, program-wide: one object, so that a test starts
+// from none in one step.
+struct FrameHolds {
+    int count = 0;
+    bool any() const { return count != 0; }
+    void reset() { *this = FrameHolds{}; }
+};
+extern FrameHolds frameHolds;
 
 struct FrameHold {
-    FrameHold() { ++frameHolds; }
-    ~FrameHold() { --frameHolds; }
+    FrameHold() { ++frameHolds.count; }
+    ~FrameHold() { --frameHolds.count; }
     FrameHold(const FrameHold&) = delete;
     FrameHold& operator=(const FrameHold&) = delete;
 };

@@ -1,33 +1,6 @@
 #include "glass/GlassWatch.h"
 
-#include "hook/FrameMessages.h"
-
 namespace tarnwell {
-
-ScreenChange screenChangeOf(int32_t code)
-{
-    switch (code) {
-    case EVENT_PAINT:
-    case EVENT_NCPAINT:
-    // The default handling of these two draws the caption at once, without
-    // a frame-paint message of its own.
-    case EVENT_NCACTIVATE:
-    case EVENT_SETTEXT:
-        return ScreenChange::InWindow;
-    case EVENT_DESTROY:
-    case EVENT_MOVE:
-    case EVENT_SIZE_OTHER:
-    case EVENT_SHOWN:
-    case EVENT_HIDDEN:
-    case EVENT_POSCHANGED:
-    case EVENT_MAXIMIZED:
-    case EVENT_RESTORED:
-    case EVENT_MINIMIZED:
-        return ScreenChange::Anywhere;
-    default:
-        return ScreenChange::None;  // activation itself draws nothing
-    }
-}
 
 bool rectsMeet(const IntRect& a, const IntRect& b)
 {

@@ -2,13 +2,15 @@
 // copies the screen only then: what lies behind the title area may have
 // changed (a report of the hook said so), the mode to blur in changed, or the
 // last look at the screen lies so far back that the next pass could come too
-// late for a change nothing reported. Platform-free: the reports come in as
-// event codes, the time as a millisecond tick count.
+// late for a change nothing reported. Platform-free: what a report says about
+// the screen comes from its code's row (hook/EventCodes.h), the time as a
+// millisecond tick count.
 #pragma once
 
 #include <cstdint>
 
 #include "glass/FrameGeometry.h"
+#include "hook/EventCodes.h"
 
 namespace tarnwell {
 
@@ -22,14 +24,6 @@ constexpr uint32_t kGlassLookEveryMs = 500;
 constexpr uint32_t kSlowestPassMs = 100;
 // ...so a frame looks again once this long has passed since its last look.
 constexpr uint32_t kGlassLookAfterMs = kGlassLookEveryMs - kSlowestPassMs;
-
-// What a report of the hook says about the screen.
-enum class ScreenChange {
-    None,      // nothing drawn, nothing moved
-    InWindow,  // drawn within the reported window's rectangle
-    Anywhere,  // a window appeared, went, moved, changed size or place in the z-order
-};
-ScreenChange screenChangeOf(int32_t code);
 
 // The two rectangles have a pixel in common (right and bottom exclusive).
 bool rectsMeet(const IntRect& a, const IntRect& b);

@@ -1,13 +1,14 @@
-// What the hook procedure decides without touching the system: which sent
-// messages become events, whether a style has a full caption, and the window
-// region that cuts the caption away.
+// The reports of the hook: which sent messages become events (decided in the
+// hook procedure without touching the system), the number each event has in
+// WM_FRAME_EVENT, and what each event means to the program. One table holds
+// every code with its properties: the program looks them up there and
+// switches on no code of its own.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tarnwell {
-
-constexpr int32_t kNoEvent = -1;
 
 // Message numbers and flags the translation looks at (the platform's values).
 constexpr uint32_t kMsgDestroy = 0x0002;
@@ -25,34 +26,115 @@ constexpr uintptr_t kSizeMinimized = 1;
 constexpr uintptr_t kSizeMaximized = 2;
 constexpr uint32_t kSwpShowWindow = 0x0040;
 constexpr uint32_t kSwpHideWindow = 0x0080;
-constexpr uint32_t kStyleBorder = 0x00800000;
-constexpr uint32_t kStyleDlgFrame = 0x00400000;
-constexpr uint32_t kStyleCaption = kStyleBorder | kStyleDlgFrame;
 
-// The event code for a message sent to a window, or kNoEvent. windowPosFlags
-// is read only for WM_WINDOWPOSCHANGED.
-int32_t EventCodeFor(uint32_t message, uintptr_t wParam, uint32_t windowPosFlags);
-
-// Both caption bits: WS_BORDER alone (a thin border) is no caption.
-bool HasCaption(uint32_t style);
-
-struct ClipRect {
-    int32_t left, top, right, bottom;  // window coordinates, right and bottom exclusive
+// Event codes of WM_FRAME_EVENT (its lParam), as both deliverables number
+// them. Most are the reported message's own number; hiding and the three kinds
+// of resize have codes of their own (WM_USER + 106 to 109).
+enum class EventCode : int32_t {
+    Destroy = 2,       // WM_DESTROY
+    Move = 3,          // WM_MOVE
+    SizeOther = 5,     // WM_SIZE for another window's maximise/restore
+    Activate = 6,      // WM_ACTIVATE
+    SetText = 12,      // WM_SETTEXT
+    Paint = 15,        // WM_PAINT
+    Shown = 24,        // WM_SHOWWINDOW(1) or WM_WINDOWPOSCHANGED with SWP_SHOWWINDOW
+    PosChanged = 71,   // WM_WINDOWPOSCHANGED, neither show nor hide
+    NcPaint = 133,     // WM_NCPAINT
+    NcActivate = 134,  // WM_NCACTIVATE
+    Hidden = 1130,     // WM_SHOWWINDOW(not 1) or WM_WINDOWPOSCHANGED with SWP_HIDEWINDOW
+    Maximized = 1131,  // WM_SIZE SIZE_MAXIMIZED
+    Restored = 1132,   // WM_SIZE SIZE_RESTORED
+    Minimized = 1133,  // WM_SIZE SIZE_MINIMIZED
 };
 
-// One column off the left, two off the right, one row off the bottom, and
-// the caption with the top border off the top.
-ClipRect CaptionClipRect(int32_t width, int32_t height, int32_t captionHeight, int32_t edgeWidth);
+// The number a code has in WM_FRAME_EVENT.
+constexpr int32_t wireCode(EventCode code) { return static_cast<int32_t>(code); }
 
-// The region as the hook sets it, from lines measured on the window: line the
-// row at which its client part (with the menu bar) begins, border the width of
-// its sizing border. A restored window keeps one column of its border on the
-// left, two on the right and one row at the bottom more than a border of
-// kCutBorder would show, however wide its own is: under the default metrics
-// this is CaptionClipRect with the system's caption height and edge width. A
-// maximised window keeps only its client part: its border lies off the work
-// area, and on a monitor beside it.
-constexpr int32_t kCutBorder = 4;
-ClipRect WindowCutRect(int32_t width, int32_t height, int32_t line, int32_t border, bool maximised);
+// What a report says about the screen, for the frames' title glass.
+enum class ScreenChange {
+    None,      // nothing drawn, nothing moved
+    InWindow,  // drawn within the reported window's rectangle
+    Anywhere,  // a window appeared, went, moved, changed size or place in the z-order
+};
+
+// What the frame manager does for a report about a window with a full caption
+// that is visible (one about any other window only prunes).
+enum class FrameStep {
+    None,
+    Decorate,  // framed, if its program is chosen
+    Retitle,   // its frame reads and paints the new caption
+    LayOut,    // its frame is laid out anew, and every glass refreshed
+    Prune,     // the frames of windows gone or hidden are removed
+};
+
+// Properties of a code besides its screen change and step.
+enum EventFlag : uint8_t {
+    kAppearsOrGoes = 1,  // where the window was before it was shown lay off the screen
+    kWindowGone = 2,     // its place on the screen is forgotten
+    kKeptWhileBusy = 4,  // arriving while another report is handled, handled after it
+    kActivation = 8,     // the window in front may have changed
+};
+
+struct EventTraits {
+    ScreenChange change;
+    FrameStep step;
+    uint8_t flags;
+
+    constexpr bool appearsOrGoes() const { return (flags & kAppearsOrGoes) != 0; }
+    constexpr bool windowGone() const { return (flags & kWindowGone) != 0; }
+    constexpr bool keptWhileBusy() const { return (flags & kKeptWhileBusy) != 0; }
+    constexpr bool activation() const { return (flags & kActivation) != 0; }
+};
+
+struct EventRow {
+    EventCode code;
+    EventTraits traits;
+};
+
+// Every code, once. The default handling of caption text and of caption
+// activation draws the caption at once, without a frame-paint message of its
+// own; activation itself draws nothing. A hide is kept while the manager is
+// busy for the prune that follows it: a hidden window has no frame.
+inline constexpr EventRow kEventTable[] = {
+    {EventCode::Destroy, {ScreenChange::Anywhere, FrameStep::Prune, kAppearsOrGoes | kWindowGone | kKeptWhileBusy}},
+    {EventCode::Move, {ScreenChange::Anywhere, FrameStep::None, 0}},
+    {EventCode::SizeOther, {ScreenChange::Anywhere, FrameStep::None, 0}},
+    {EventCode::Activate, {ScreenChange::None, FrameStep::None, kActivation}},
+    {EventCode::SetText, {ScreenChange::InWindow, FrameStep::Retitle, kKeptWhileBusy}},
+    {EventCode::Paint, {ScreenChange::InWindow, FrameStep::None, 0}},
+    {EventCode::Shown, {ScreenChange::Anywhere, FrameStep::Decorate, kAppearsOrGoes | kKeptWhileBusy}},
+    {EventCode::PosChanged, {ScreenChange::Anywhere, FrameStep::LayOut, kKeptWhileBusy}},
+    {EventCode::NcPaint, {ScreenChange::InWindow, FrameStep::None, 0}},
+    {EventCode::NcActivate, {ScreenChange::InWindow, FrameStep::None, kActivation}},
+    {EventCode::Hidden, {ScreenChange::Anywhere, FrameStep::None, kAppearsOrGoes | kKeptWhileBusy}},
+    {EventCode::Maximized, {ScreenChange::Anywhere, FrameStep::None, 0}},
+    {EventCode::Restored, {ScreenChange::Anywhere, FrameStep::None, 0}},
+    {EventCode::Minimized, {ScreenChange::Anywhere, FrameStep::None, 0}},
+};
+
+// What a report asks for that has no row: nothing of its own.
+inline constexpr EventTraits kNoTraits{ScreenChange::None, FrameStep::None, 0};
+
+// The code a number of WM_FRAME_EVENT stands for; none for a number the table
+// does not hold (a foreign sender's).
+constexpr std::optional<EventCode> eventCodeFromWire(int32_t wire)
+{
+    for (const EventRow& row : kEventTable)
+        if (wireCode(row.code) == wire) return row.code;
+    return std::nullopt;
+}
+
+// A code's properties: its row's, kNoTraits for a code left out of the table
+// (which the native tests do not let pass).
+constexpr EventTraits eventTraits(EventCode code)
+{
+    for (const EventRow& row : kEventTable)
+        if (row.code == code) return row.traits;
+    return kNoTraits;
+}
+
+// The code for a message sent to a window, or none. windowPosFlags is read
+// only for WM_WINDOWPOSCHANGED.
+std::optional<EventCode> EventCodeFor(uint32_t message, uintptr_t wParam, uint32_t windowPosFlags);
 
 }  // namespace tarnwell

@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "hook/CaptionCut.h"
 #include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
 #include "hook/WindowLines.h"
@@ -166,10 +167,11 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
             uint32_t windowPosFlags = 0;
             if (message == WM_WINDOWPOSCHANGED && cwp->lParam != 0)
                 windowPosFlags = reinterpret_cast<const WINDOWPOS*>(cwp->lParam)->flags;
-            const int32_t code = EventCodeFor(message, cwp->wParam, windowPosFlags);
-            if (code != kNoEvent) {
+            const std::optional<EventCode> code = EventCodeFor(message, cwp->wParam, windowPosFlags);
+            if (code) {
                 if (message == WM_DESTROY && rememberedCount.load() != 0) Forget(cwp->hwnd);
                 const WPARAM window = reinterpret_cast<WPARAM>(cwp->hwnd);
+                const LPARAM number = wireCode(*code);
                 bool reported;
                 if (message == WM_SIZE || message == WM_MOVE) {
                     // These carry the window's size or place as of the
@@ -180,10 +182,10 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
                     // a size it no longer has. The program takes no step for
                     // them that the window has to wait for: they are handed
                     // over without a wait, in order with the other reports.
-                    reported = SendNotifyMessageA(controlWindow, WM_FRAME_EVENT, window, static_cast<LPARAM>(code));
+                    reported = SendNotifyMessageA(controlWindow, WM_FRAME_EVENT, window, number);
                 } else {
                     DWORD_PTR ignored;
-                    reported = SendMessageTimeoutA(controlWindow, WM_FRAME_EVENT, window, static_cast<LPARAM>(code),
+                    reported = SendMessageTimeoutA(controlWindow, WM_FRAME_EVENT, window, number,
                                                    kReportFlags, kReportWaitMs, &ignored) != 0;
                 }
                 if (!reported) AfterFailedReport();

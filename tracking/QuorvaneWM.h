@@ -6,20 +6,22 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
 #include "glass/GlassWatch.h"
+#include "hook/EventCodes.h"
 #include "tracking/FrameSettings.h"
 #include "ui/Controls.h"
 
 class FireGlass;
 
+// One frame of the manager's list. A node keeps its place (and a walk's
+// iterator to it stays good) until the manager frees it.
 struct FrameNode {
     std::unique_ptr<FireGlass> glass;
-    FrameNode* next = nullptr;   // towards older frames
-    FrameNode* prev = nullptr;   // towards newer frames; null at the head
-    bool doomed = false;         // removal deferred until no walk holds the node
+    bool doomed = false;  // removal deferred until no walk holds the node
 };
 
 class QuorvaneWM {
@@ -31,7 +33,16 @@ public:
     // Releases only the manager's own record: frames go with destroyAllFrames.
     ~QuorvaneWM();
 
-    void handleWindowEvent(HWND window, int32_t code);
+    // A report as WM_FRAME_EVENT carries it: wire the code's number. A
+    // number that is no event code (from a foreign sender) is rejected: it
+    // asks for nothing of its own, and is otherwise taken as every report is
+    // (one about a window without a full caption, or not visible, prunes; the
+    // reports remembered meanwhile and a change of the front are followed).
+    void handleWindowEvent(HWND window, int32_t wire);
+    void handleWindowEvent(HWND window, tarnwell::EventCode code)
+    {
+        handleWindowEvent(window, tarnwell::wireCode(code));
+    }
     bool addFrame(HWND window);
     FireGlass* findFrame(HWND window);
     bool hasFrame(HWND window);
@@ -55,7 +66,13 @@ public:
     static void dispose(QuorvaneWM* manager);
 
     int32_t frameCount = 0;
-    FrameNode* frames = nullptr;
+    // Newest first. Removed nodes stay listed, doomed, while a walk holds the
+    // list; a frame added meanwhile goes in front of every walk's place.
+    std::list<FrameNode> frames;
+
+    // Every this many refresh passes the newest frame re-reads its title and
+    // repaints its top edge.
+    static constexpr int32_t kTitlePassEvery = 5;
 
 private:
     // A walk of the list holds the frames (FrameHold): removals meanwhile only
@@ -65,23 +82,25 @@ private:
         ~WalkGuard();
         QuorvaneWM& manager;
     };
-    void removeNode(FrameNode* node);
+    void removeNode(FrameNode& node);
     void sweep();
     bool anyDoomed() const;
     // The status line: asked for whenever the number of frames changes, and
     // by every updateFrames; written when the number differs from the one shown.
     void showCount();
     void decorate(HWND window);
-    void handleOne(HWND window, int32_t code, bool late);
+    void handleOne(HWND window, tarnwell::FrameStep step, bool late);
     // Marks the frames whose glass the reported event may have made out of date.
-    void noteScreenChange(HWND window, int32_t code);
-    void rememberMissed(HWND window, int32_t code);
+    void noteScreenChange(HWND window, const tarnwell::EventTraits& traits);
+    void rememberMissed(HWND window, tarnwell::EventCode code);
+    // The pass that ends a run of kTitlePassEvery counts re-reads the title.
+    static bool titlePassDue(int32_t passes) { return passes >= kTitlePassEvery; }
     HWND frontWindow();
 
     // A report that arrived while another was being handled, handled after it.
     struct MissedEvent {
         HWND window;
-        int32_t code;
+        tarnwell::EventCode code;
     };
     static constexpr size_t kMissedCapacity = 256;
     std::vector<MissedEvent> missed_;
@@ -109,6 +128,15 @@ private:
     std::vector<HWND> refused_;
 };
 
-// Program-wide state of the manager.
-extern bool eventBusy;
-extern int32_t refreshCount;
+// Program-wide state of the manager, in one object so that a test starts
+// from the state the program starts with in one step.
+struct ManagerState {
+    // A report is being handled: one that arrives meanwhile is remembered,
+    // not handled inside it.
+    bool eventBusy = false;
+    // Refresh passes since the last title pass (QuorvaneWM::kTitlePassEvery).
+    int32_t refreshCount = 0;
+
+    void reset() { *this = ManagerState{}; }
+};
+extern ManagerState managerState;

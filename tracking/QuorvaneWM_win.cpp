@@ -6,13 +6,12 @@
 #include "glass/FireGlass.h"
 #include "glass/FrameHold.h"
 #include "glass/TargetCalls.h"
-#include "hook/EventCodes.h"
+#include "hook/CaptionCut.h"
 #include "hook/FrameMessages.h"
 
 using namespace tarnwell;
 
-bool eventBusy = false;
-int32_t refreshCount = 0;
+ManagerState managerState;
 
 namespace {
 constexpr DWORD kPathCapacity = 2048;
@@ -25,12 +24,12 @@ bool gone(HWND window)
 
 QuorvaneWM::WalkGuard::WalkGuard(QuorvaneWM& m) : manager(m)
 {
-    ++frameHolds;
+    ++frameHolds.count;
 }
 
 QuorvaneWM::WalkGuard::~WalkGuard()
 {
-    if (--frameHolds != 0) return;
+    if (--frameHolds.count != 0) return;
     manager.sweep();
     // Let go of while this walk held it: this was its last use.
     if (manager.disposed_) delete &manager;
@@ -45,7 +44,7 @@ QuorvaneWM::QuorvaneWM(vcl::TWinControl* form, FrameSettings settings)
 void QuorvaneWM::dispose(QuorvaneWM* manager)
 {
     if (!manager) return;
-    if (frameHolds == 0) {
+    if (!frameHolds.any()) {
         delete manager;
         return;
     }
@@ -53,13 +52,21 @@ void QuorvaneWM::dispose(QuorvaneWM* manager)
     manager->disposed_ = true;
 }
 
-// Frames and nodes are released by destroyAllFrames, not here.
-QuorvaneWM::~QuorvaneWM() = default;
-
-void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
+// Frames are destroyed by destroyAllFrames, not here: a frame's destruction
+// sends to its window and lets reports in, which must not reach a manager
+// being deleted. A frame still listed is let go of, not destroyed.
+QuorvaneWM::~QuorvaneWM()
 {
+    for (FrameNode& n : frames) static_cast<void>(n.glass.release());
+}
+
+void QuorvaneWM::handleWindowEvent(HWND window, int32_t wire)
+{
+    // Rejected explicitly: a number no row holds has no properties.
+    const std::optional<EventCode> code = eventCodeFromWire(wire);
+    const EventTraits traits = code ? eventTraits(*code) : kNoTraits;
     // Every report counts here, also one that arrives while another is handled.
-    noteScreenChange(window, code);
+    noteScreenChange(window, traits);
     if (!refused_.empty()) {
         // Also while busy: a hide must not be missed, or the next show would
         // find the window still refused.
@@ -68,31 +75,32 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
     }
     // Whichever window reports it, with or without a caption, and also while
     // busy: what counts is the window in front once the reports are handled.
-    if (code == EVENT_ACTIVATE || code == EVENT_NCACTIVATE) activationOwed_ = true;
-    if (eventBusy) {
+    if (traits.activation()) activationOwed_ = true;
+    if (managerState.eventBusy) {
         // Arrived inside another event's wait on a window: that event must
         // not be re-entered, but this one is not lost. A move that lands
         // between an event's placing of one edge and the next would otherwise
         // leave the edges placed before it where the window was.
-        rememberMissed(window, code);
+        // Only the codes the manager acts on are kept.
+        if (traits.keptWhileBusy()) rememberMissed(window, *code);
         return;
     }
-    eventBusy = true;
-    if (frameHolds == 0) sweep();  // frames removed while a frame's own handler held them
+    managerState.eventBusy = true;
+    if (!frameHolds.any()) sweep();  // frames removed while a frame's own handler held them
     struct Clear {
-        ~Clear() { eventBusy = false; }
+        ~Clear() { managerState.eventBusy = false; }
     } clearOnEveryWayOut;
     // Held for the whole event, so that a manager disposed of meanwhile (by a
     // shutdown run from a box shown inside it) outlives the event.
     WalkGuard hold(*this);
 
-    handleOne(window, code, false);
+    handleOne(window, traits.step, false);
     // Those that arrived meanwhile, in order; handling them may add more.
     while (!disposed_) {
         if (!missed_.empty()) {
             const MissedEvent m = missed_.front();
             missed_.erase(missed_.begin());
-            handleOne(m.window, m.code, true);
+            handleOne(m.window, eventTraits(m.code).step, true);
             continue;
         }
         // The frames whose look changed with the window in front, once.
@@ -106,28 +114,28 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t code)
         // waits on its window to give the caption back, and what arrives
         // meanwhile would otherwise wait for the next report to be handled.
         // Only where no other walk holds the list.
-        if (frameHolds != 1 || !anyDoomed()) break;
+        if (frameHolds.count != 1 || !anyDoomed()) break;
         sweep();
     }
 }
 
 bool QuorvaneWM::anyDoomed() const
 {
-    for (const FrameNode* n = frames; n; n = n->next)
-        if (n->doomed) return true;
+    for (const FrameNode& n : frames)
+        if (n.doomed) return true;
     return false;
 }
 
-void QuorvaneWM::noteScreenChange(HWND window, int32_t code)
+void QuorvaneWM::noteScreenChange(HWND window, const EventTraits& traits)
 {
     // Runs for every report of the desktop while its sender waits: no call to
     // the reported window, one query of its rectangle at most.
-    const ScreenChange change = screenChangeOf(code);
-    if (change == ScreenChange::None || !frames) return;
+    const ScreenChange change = traits.change;
+    if (change == ScreenChange::None || frames.empty()) return;
     // The frames' own windows change with every glass made: counting them
     // would have the glass wake itself.
-    for (FrameNode* n = frames; n; n = n->next)
-        if (n->glass->ownsWindow(window)) return;
+    for (const FrameNode& n : frames)
+        if (n.glass->ownsWindow(window)) return;
     RECT r;
     const bool known = GetWindowRect(window, &r) != FALSE;
     const IntRect now = known ? toIntRect(r) : IntRect{0, 0, 0, 0};
@@ -136,34 +144,24 @@ void QuorvaneWM::noteScreenChange(HWND window, int32_t code)
     if (change == ScreenChange::Anywhere) {
         const uintptr_t key = reinterpret_cast<uintptr_t>(window);
         if (known) beforeKnown = windowPlaces_.swap(key, now, before);
-        if (code == EVENT_DESTROY || !known) windowPlaces_.forget(key);
+        if (traits.windowGone() || !known) windowPlaces_.forget(key);
         // A window that appears or goes changes the screen only where it is:
         // where it was before it was shown lay off the screen.
-        if (!beforeKnown && (code == EVENT_SHOWN || code == EVENT_HIDDEN || code == EVENT_DESTROY)) {
+        if (!beforeKnown && traits.appearsOrGoes()) {
             before = now;
             beforeKnown = known;
         }
     }
-    for (FrameNode* n = frames; n; n = n->next) {
-        if (n->doomed) continue;
+    for (FrameNode& n : frames) {
+        if (n.doomed) continue;
         // A window drawn in, or moved, away from a title area leaves its glass as it is.
-        if (!changeReaches(change, known, now, beforeKnown, before, toIntRect(n->glass->lookedAt))) continue;
-        n->glass->glassWatch.markStale();
+        if (!changeReaches(change, known, now, beforeKnown, before, toIntRect(n.glass->lookedAt))) continue;
+        n.glass->glassWatch.markStale();
     }
 }
 
-void QuorvaneWM::rememberMissed(HWND window, int32_t code)
+void QuorvaneWM::rememberMissed(HWND window, EventCode code)
 {
-    switch (code) {
-    case EVENT_SHOWN:
-    case EVENT_HIDDEN:
-    case EVENT_SETTEXT:
-    case EVENT_POSCHANGED:
-    case EVENT_DESTROY:
-        break;
-    default:
-        return;  // nothing the manager does for it
-    }
     for (const MissedEvent& m : missed_)
         if (m.window == window && m.code == code) return;
     // Bounded: a storm of reports from windows without end must not grow the
@@ -171,28 +169,28 @@ void QuorvaneWM::rememberMissed(HWND window, int32_t code)
     if (missed_.size() < kMissedCapacity) missed_.push_back(MissedEvent{window, code});
 }
 
-void QuorvaneWM::handleOne(HWND window, int32_t code, bool late)
+void QuorvaneWM::handleOne(HWND window, FrameStep step, bool late)
 {
     if (!HasCaption(static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE))) || !IsWindowVisible(window) ||
         !IsWindow(window)) {
         pruneFrames();
         return;
     }
-    switch (code) {
-    case EVENT_SHOWN:
+    switch (step) {
+    case FrameStep::Decorate:
         // One show reports "shown" twice, the second often inside the first's
         // caption cut: a window framed meanwhile needs nothing more.
         if (late && hasFrame(window)) break;
         decorate(window);
         break;
-    case EVENT_SETTEXT:
+    case FrameStep::Retitle:
         if (FireGlass* glass = findFrame(window)) {
             glass->readTitle();
             glass->refreshGlass(0);
             glass->paintEdge(EdgeTop, true);
         }
         break;
-    case EVENT_POSCHANGED:
+    case FrameStep::LayOut:
         if (late) {
             // Most late moves are the echo of the event's own caption cut,
             // which changes no place: the frame is re-placed only when one of
@@ -206,10 +204,10 @@ void QuorvaneWM::handleOne(HWND window, int32_t code, bool late)
         updateFrames(window, true);
         refreshAll();
         break;
-    case EVENT_DESTROY:
+    case FrameStep::Prune:
         pruneFrames();
         break;
-    default:
+    case FrameStep::None:
         break;
     }
 }
@@ -282,11 +280,7 @@ bool QuorvaneWM::addFrame(HWND window)
     // and frees it all.
     glass->showFrame();
     glass->readTitle();
-    FrameNode* node = new FrameNode;
-    node->glass = std::move(glass);
-    node->next = frames;
-    if (frames) frames->prev = node;
-    frames = node;
+    frames.push_front(FrameNode{std::move(glass)});
     ++frameCount;
     showCount();
     return true;
@@ -294,8 +288,8 @@ bool QuorvaneWM::addFrame(HWND window)
 
 FireGlass* QuorvaneWM::findFrame(HWND window)
 {
-    for (FrameNode* n = frames; n; n = n->next)
-        if (!n->doomed && n->glass->target == window) return n->glass.get();
+    for (FrameNode& n : frames)
+        if (!n.doomed && n.glass->target == window) return n.glass.get();
     return nullptr;
 }
 
@@ -304,55 +298,56 @@ bool QuorvaneWM::hasFrame(HWND window)
     return findFrame(window) != nullptr;
 }
 
-void QuorvaneWM::removeNode(FrameNode* node)
+void QuorvaneWM::removeNode(FrameNode& node)
 {
-    node->doomed = true;
+    node.doomed = true;
     --frameCount;
     showCount();
-    if (frameHolds == 0) sweep();
+    if (!frameHolds.any()) sweep();
 }
 
 // Destroys the frames of removed nodes and frees the nodes. Runs only when no
 // walk holds a node: a nested event during a walk merely marks them.
 void QuorvaneWM::sweep()
 {
-    ++frameHolds;  // destructors send messages, and events may arrive meanwhile
+    ++frameHolds.count;  // destructors send messages, and events may arrive meanwhile
     for (bool again = true; again;) {
         again = false;
-        for (FrameNode* n = frames; n; n = n->next) {
-            if (!n->doomed) continue;
-            if (n->prev) n->prev->next = n->next;
-            else frames = n->next;
-            if (n->next) n->next->prev = n->prev;
+        for (auto it = frames.begin(); it != frames.end(); ++it) {
+            if (!it->doomed) continue;
+            // Off the list before it is destroyed: the reports its destruction
+            // lets in walk the list without it.
+            std::unique_ptr<FireGlass> glass = std::move(it->glass);
+            frames.erase(it);
             // Hidden and shown again while the list was held: a newer frame
             // has cut the caption since, and this one must not give it back.
-            if (findFrame(n->glass->target)) n->glass->target = nullptr;
-            n->glass.reset();
-            delete n;
+            if (findFrame(glass->target)) glass->target = nullptr;
+            glass.reset();
+            // Those reports may have added frames: look again from the front.
             again = true;
             break;
         }
     }
-    --frameHolds;
+    --frameHolds.count;
 }
 
 void QuorvaneWM::pruneFrames()
 {
     WalkGuard walk(*this);
-    for (FrameNode* n = frames; n; n = n->next)
-        if (!n->doomed && gone(n->glass->target)) removeNode(n);
+    for (FrameNode& n : frames)
+        if (!n.doomed && gone(n.glass->target)) removeNode(n);
 }
 
 void QuorvaneWM::updateFrames(HWND window, bool full)
 {
     WalkGuard walk(*this);
     pruneFrames();
-    for (FrameNode* n = frames; n; n = n->next) {
-        if (n->doomed) continue;
-        n->glass->readTitle();
-        if (n->glass->target == window) {
-            FireGlass::MeasureOnce once(*n->glass);
-            for (int e = 0; e < 4 && !n->doomed; ++e) n->glass->paintEdge(e, full);
+    for (FrameNode& n : frames) {
+        if (n.doomed) continue;
+        n.glass->readTitle();
+        if (n.glass->target == window) {
+            FireGlass::MeasureOnce once(*n.glass);
+            for (int e = 0; e < 4 && !n.doomed; ++e) n.glass->paintEdge(e, full);
         }
     }
     // Within the walk: its end may delete a manager disposed of meanwhile.
@@ -370,20 +365,21 @@ void QuorvaneWM::showCount()
 
 void QuorvaneWM::refreshAll()
 {
-    ++refreshCount;
+    ++managerState.refreshCount;
     // The timer runs on with no frame left: then counting the call is all there is to do.
-    if (!frames) return;
-    if (frameHolds == 0) sweep();
+    if (frames.empty()) return;
+    if (!frameHolds.any()) sweep();
     WalkGuard walk(*this);
-    for (FrameNode* n = frames; n; n = n->next) {
-        if (n->doomed) continue;
-        if (refreshCount >= 5) {
-            n->glass->readTitle();
-            n->glass->paintEdge(EdgeTop, true);
-            refreshCount = 0;
+    for (FrameNode& n : frames) {
+        if (n.doomed) continue;
+        // The first frame still listed takes the title pass: the newest.
+        if (titlePassDue(managerState.refreshCount)) {
+            n.glass->readTitle();
+            n.glass->paintEdge(EdgeTop, true);
+            managerState.refreshCount = 0;
         }
         // Only a glass that may show an old picture looks at the screen again.
-        if (!n->doomed && n->glass->glassWatch.due(glassClock(), renderMode)) n->glass->refreshGlass(0);
+        if (!n.doomed && n.glass->glassWatch.due(glassClock(), renderMode)) n.glass->refreshGlass(0);
     }
 }
 
@@ -395,8 +391,8 @@ HWND QuorvaneWM::frontWindow()
     const HWND front = GetForegroundWindow();
     DWORD process = 0;
     if (!front || !GetWindowThreadProcessId(front, &process) || process != GetCurrentProcessId()) return front;
-    for (FrameNode* n = frames; n; n = n->next)
-        if (!n->doomed && n->glass->ownsWindow(front)) return n->glass->target;
+    for (const FrameNode& n : frames)
+        if (!n.doomed && n.glass->ownsWindow(front)) return n.glass->target;
     return front;
 }
 
@@ -419,20 +415,20 @@ void QuorvaneWM::unclipAll()
     // cut its window again, and leave it cut once the hook is gone.
     glass::stopClipping(true);
     WalkGuard walk(*this);
-    for (FrameNode* n = frames; n; n = n->next)
-        if (!n->doomed) glass::sendClip(n->glass->target, UNCLIP_CAPTION);
+    for (const FrameNode& n : frames)
+        if (!n.doomed) glass::sendClip(n.glass->target, UNCLIP_CAPTION);
 }
 
 void QuorvaneWM::destroyAllFrames()
 {
     switchingOff_ = true;
     WalkGuard walk(*this);
-    for (FrameNode* n = frames; n; n = n->next)
-        if (!n->doomed) removeNode(n);
+    for (FrameNode& n : frames)
+        if (!n.doomed) removeNode(n);
     // An outer walk holds the frames (the shutdown runs inside it): they are
     // destroyed when it ends, and leave the screen now.
-    if (frameHolds > 1)
-        for (FrameNode* n = frames; n; n = n->next) n->glass->hide();
+    if (frameHolds.count > 1)
+        for (FrameNode& n : frames) n.glass->hide();
     frameCount = 0;
     std::vector<wchar_t>().swap(pathBuffer_);
 }

@@ -69,9 +69,9 @@ bool madeInFull = false;
 void forgetLastPasses()
 {
     if (!manager) return;
-    for (FrameNode* n = manager->frames; n; n = n->next) {
-        n->glass->glassWatch.markStale();
-        for (tarnwell::GlassMemo& m : n->glass->lastPass) m.forget();
+    for (FrameNode& n : manager->frames) {
+        n.glass->glassWatch.markStale();
+        for (tarnwell::GlassMemo& m : n.glass->lastPass) m.forget();
     }
 }
 // Counted while a share is measured: refresh passes run, reports handled and
@@ -258,8 +258,8 @@ struct PhaseCost {
 std::vector<FireGlass*> framesOf(QuorvaneWM& wm)
 {
     std::vector<FireGlass*> out;
-    for (FrameNode* n = wm.frames; n; n = n->next)
-        if (!n->doomed) out.push_back(n->glass.get());
+    for (FrameNode& n : wm.frames)
+        if (!n.doomed) out.push_back(n.glass.get());
     return out;
 }
 
@@ -282,9 +282,9 @@ GlassCounts glassCounts()
 {
     GlassCounts c;
     if (!manager) return c;
-    for (FrameNode* n = manager->frames; n; n = n->next) {
-        c.made += n->glass->glassMade;
-        c.kept += n->glass->glassKept;
+    for (const FrameNode& n : manager->frames) {
+        c.made += n.glass->glassMade;
+        c.kept += n.glass->glassKept;
     }
     return c;
 }
@@ -298,8 +298,8 @@ double keptPart(const GlassCounts& a, const GlassCounts& b)
 // The frames' windows hidden or shown again (edges, title panel, button panel).
 void showFrameWindows(bool show)
 {
-    for (FrameNode* n = manager->frames; n; n = n->next) {
-        FireGlass& g = *n->glass;
+    for (FrameNode& n : manager->frames) {
+        FireGlass& g = *n.glass;
         HWND windows[] = {g.edgePanel[0]->Handle(), g.edgePanel[1]->Handle(), g.edgePanel[2]->Handle(),
                           g.edgePanel[3]->Handle(), g.titlePanel->Handle(), g.buttonPanel->Handle()};
         for (HWND h : windows) ShowWindow(h, show ? SW_SHOWNOACTIVATE : SW_HIDE);
@@ -424,7 +424,7 @@ Share shareOver(double seconds, Scenario scenario, bool inFull)
 // after how many passes the last copy had been seen before (0: not seen).
 std::string copiesOverPasses(int passes)
 {
-    FireGlass& g = *manager->frames->glass;
+    FireGlass& g = *manager->frames.front().glass;
     std::vector<uint64_t> seen;
     vcl::TBitmap copy;
     for (int p = 0; p < passes; ++p) {
@@ -567,7 +567,7 @@ int main(int argc, char** argv)
         const double a = nowUs();
         for (int i = 0; i < calls; ++i) wm.refreshAll();
         const double perCall = (nowUs() - a) / calls;
-        refreshCount = 0;
+        managerState.reset();
         const Share ticking = shareOver(seconds, Still, false);
         const int64_t cpu0 = processorTime(GetCurrentProcess());
         const double wall0 = nowUs();

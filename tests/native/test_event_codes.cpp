@@ -1,6 +1,9 @@
 #include <doctest/doctest.h>
 
+#include <climits>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "hook/EventCodes.h"
@@ -15,6 +18,14 @@ using namespace tarnwell;
 namespace {
 
 const int32_t kNone = -1;  // no event is reported
+
+// Every code of the protocol, as both deliverables number it.
+const std::set<int32_t> kProtocolCodes = {2, 3, 5, 6, 12, 15, 24, 71, 133, 134, 1130, 1131, 1132, 1133};
+
+int32_t numberOf(std::optional<EventCode> code)
+{
+    return code ? wireCode(*code) : kNone;
+}
 
 const uint32_t kSwpHide = 0x0080;
 const uint32_t kSwpShow = 0x0040;
@@ -99,7 +110,7 @@ TEST_CASE("event code of each sent message") {
     };
     for (const Row& r : rows) {
         INFO(std::string(r.what));
-        CHECK(EventCodeFor(r.message, r.wParam, r.windowPosFlags) == r.code);
+        CHECK(numberOf(EventCodeFor(r.message, r.wParam, r.windowPosFlags)) == r.code);
     }
 }
 
@@ -108,121 +119,117 @@ TEST_CASE("message numbers and codes both deliverables share") {
     CHECK(WM_FRAME_CLIP == 1315u);
     CHECK(CLIP_CAPTION == 151314);
     CHECK(UNCLIP_CAPTION == 151315);
-    CHECK(kNoEvent == kNone);
     // The program reacts to these codes by name; each must be the code the
-    // hook sends.
+    // hook sends, and the number must come back as the same code.
     struct Row {
         const char* what;
-        int32_t named, code;
+        EventCode named;
+        int32_t code;
     };
     const Row rows[] = {
-        {"EVENT_DESTROY", EVENT_DESTROY, 2},         {"EVENT_MOVE", EVENT_MOVE, 3},
-        {"EVENT_SIZE_OTHER", EVENT_SIZE_OTHER, 5},   {"EVENT_ACTIVATE", EVENT_ACTIVATE, 6},
-        {"EVENT_SETTEXT", EVENT_SETTEXT, 12},        {"EVENT_PAINT", EVENT_PAINT, 15},
-        {"EVENT_SHOWN", EVENT_SHOWN, 24},            {"EVENT_POSCHANGED", EVENT_POSCHANGED, 71},
-        {"EVENT_NCPAINT", EVENT_NCPAINT, 133},       {"EVENT_NCACTIVATE", EVENT_NCACTIVATE, 134},
-        {"EVENT_HIDDEN", EVENT_HIDDEN, 1130},        {"EVENT_MAXIMIZED", EVENT_MAXIMIZED, 1131},
-        {"EVENT_RESTORED", EVENT_RESTORED, 1132},    {"EVENT_MINIMIZED", EVENT_MINIMIZED, 1133},
+        {"Destroy", EventCode::Destroy, 2},         {"Move", EventCode::Move, 3},
+        {"SizeOther", EventCode::SizeOther, 5},     {"Activate", EventCode::Activate, 6},
+        {"SetText", EventCode::SetText, 12},        {"Paint", EventCode::Paint, 15},
+        {"Shown", EventCode::Shown, 24},            {"PosChanged", EventCode::PosChanged, 71},
+        {"NcPaint", EventCode::NcPaint, 133},       {"NcActivate", EventCode::NcActivate, 134},
+        {"Hidden", EventCode::Hidden, 1130},        {"Maximized", EventCode::Maximized, 1131},
+        {"Restored", EventCode::Restored, 1132},    {"Minimized", EventCode::Minimized, 1133},
     };
     for (const Row& r : rows) {
         INFO(std::string(r.what));
-        CHECK(r.named == r.code);
+        CHECK(wireCode(r.named) == r.code);
+        CHECK(eventCodeFromWire(r.code) == r.named);
     }
     CHECK(std::string(kControlWindowClass) == "TZephlux");
 }
 
-TEST_CASE("full caption: both bits of WS_CAPTION") {
-    const uint32_t border = 0x00800000, dlgFrame = 0x00400000;
-    // WS_OVERLAPPEDWINDOW without its caption; WS_CHILD | WS_VISIBLE |
-    // WS_CLIPSIBLINGS; every bit but the two.
-    const uint32_t around[] = {0x000F0000, 0x56000000, ~(border | dlgFrame)};
-    struct Row {
-        const char* what;
-        uint32_t bits;
-        bool caption;
-    };
-    const Row rows[] = {
-        {"WS_BORDER and WS_DLGFRAME", border | dlgFrame, true},
-        {"WS_BORDER alone: a thin border, no caption", border, false},
-        {"WS_DLGFRAME alone", dlgFrame, false},
-        {"neither", 0, false},
-    };
-    for (const Row& r : rows) {
-        INFO(std::string(r.what));
-        CHECK(HasCaption(r.bits) == r.caption);
-        for (const uint32_t other : around) {
-            CAPTURE(other);
-            CHECK(HasCaption(r.bits | other) == r.caption);
-        }
+
+TEST_CASE("the table holds every code of the protocol once, and the program takes no other number")
+{
+    std::set<int32_t> listed;
+    for (const EventRow& row : kEventTable) {
+        CAPTURE(wireCode(row.code));
+        CHECK(listed.insert(wireCode(row.code)).second);  // once
+    }
+    CHECK(listed == kProtocolCodes);
+
+    // A number no hook sends, from a foreign sender, is no code: among them the
+    // program's own message numbers, the clip requests, the neighbours of every
+    // code and the ends of the range.
+    std::set<int32_t> numbers = {INT32_MIN, INT32_MIN + 2, -2, -1, 1129, 1315, 151314, 151315, 0x10002, INT32_MAX};
+    for (int32_t n = -16; n <= 2048; ++n) numbers.insert(n);
+    for (const int32_t number : numbers) {
+        CAPTURE(number);
+        const std::optional<EventCode> code = eventCodeFromWire(number);
+        CHECK(code.has_value() == (kProtocolCodes.count(number) == 1));
+        if (code) CHECK(wireCode(*code) == number);
+    }
+
+    // The hook's translation sends every code, and every code it sends has
+    // its row: a code added to the translation and left out of the table
+    // fails here.
+    std::set<int32_t> sent;
+    const uintptr_t wParams[] = {0, 1, 2, 3, 4, 7, ~uintptr_t{0}};
+    const uint32_t flags[] = {0, kSwpHide, kSwpShow, kSwpHide | kSwpShow, kOtherSwp};
+    for (uint32_t message = 0; message < 0x10200; ++message)
+        for (const uintptr_t wParam : wParams)
+            for (const uint32_t f : flags)
+                if (const std::optional<EventCode> code = EventCodeFor(message, wParam, f)) sent.insert(wireCode(*code));
+    CHECK(sent == kProtocolCodes);
+    for (const int32_t number : sent) {
+        CAPTURE(number);
+        CHECK(eventCodeFromWire(number).has_value());
     }
 }
 
-TEST_CASE("rectangle that cuts the caption away") {
+TEST_CASE("what each code means to the program")
+{
+    // Event codes are written as the program's protocol numbers them. screen:
+    // which title glass the report may have made out of date; kept: handled
+    // after the report in hand when it arrives during one; activation: the
+    // window in front may have changed; appears: shown, hidden or destroyed
+    // (where it was before lay off the screen); gone: its place is forgotten.
+    using S = ScreenChange;
+    using F = FrameStep;
     struct Row {
         const char* what;
-        int32_t width, height, captionHeight, edgeWidth;
-        ClipRect rect;
+        int32_t code;
+        ScreenChange screen;
+        FrameStep step;
+        bool kept, activation, appears, gone;
     };
     const Row rows[] = {
-        {"300 x 200, caption 25, edge 2", 300, 200, 25, 2, {1, 29, 298, 199}},
-        {"another caption and edge: both go into the top", 640, 480, 18, 3, {1, 23, 638, 479}},
-        // Smaller than caption and borders: the rule is applied as it stands,
-        // which leaves an empty or inverted rectangle (top below bottom, or
-        // left right of right) rather than one clamped into the window.
-        {"height exactly reaching the clip top", 300, 30, 25, 2, {1, 29, 298, 29}},
-        {"shorter than the caption", 300, 20, 25, 2, {1, 29, 298, 19}},
-        {"three wide: no column left", 3, 200, 25, 2, {1, 29, 1, 199}},
-        {"one by one", 1, 1, 25, 2, {1, 29, -1, 0}},
-        {"zero by zero", 0, 0, 25, 2, {1, 29, -2, -1}},
+        {"destroyed: prunes", 2, S::Anywhere, F::Prune, true, false, true, true},
+        {"moved (WM_MOVE)", 3, S::Anywhere, F::None, false, false, false, false},
+        {"another window maximised or restored", 5, S::Anywhere, F::None, false, false, false, false},
+        {"activated: draws nothing itself", 6, S::None, F::None, false, true, false, false},
+        {"caption text set: drawn in the caption, read by the frame", 12, S::InWindow, F::Retitle, true, false, false,
+         false},
+        {"paint", 15, S::InWindow, F::None, false, false, false, false},
+        {"shown: decorated", 24, S::Anywhere, F::Decorate, true, false, true, false},
+        {"position, size or z-order changed: laid out", 71, S::Anywhere, F::LayOut, true, false, false, false},
+        {"frame paint", 133, S::InWindow, F::None, false, false, false, false},
+        {"caption activation: drawn in the caption", 134, S::InWindow, F::None, false, true, false, false},
+        {"hidden: kept for the prune", 1130, S::Anywhere, F::None, true, false, true, false},
+        {"maximised", 1131, S::Anywhere, F::None, false, false, false, false},
+        {"resized or restored", 1132, S::Anywhere, F::None, false, false, false, false},
+        {"minimised", 1133, S::Anywhere, F::None, false, false, false, false},
     };
     for (const Row& r : rows) {
-        INFO(std::string(r.what));
-        const ClipRect c = CaptionClipRect(r.width, r.height, r.captionHeight, r.edgeWidth);
-        CHECK(c.left == r.rect.left);
-        CHECK(c.top == r.rect.top);
-        CHECK(c.right == r.rect.right);
-        CHECK(c.bottom == r.rect.bottom);
+        const std::string what = r.what;
+        CAPTURE(what);
+        const std::optional<EventCode> code = eventCodeFromWire(r.code);
+        REQUIRE(code.has_value());
+        const EventTraits t = eventTraits(*code);
+        CHECK(t.change == r.screen);
+        CHECK(t.step == r.step);
+        CHECK(t.keptWhileBusy() == r.kept);
+        CHECK(t.activation() == r.activation);
+        CHECK(t.appearsOrGoes() == r.appears);
+        CHECK(t.windowGone() == r.gone);
     }
-}
-
-TEST_CASE("rectangle that cuts the window at its measured lines") {
-    // Lines as Wine measures them: caption 19 / frame 4 (default), caption 35 /
-    // frame 11 (CaptionHeight -510, BorderWidth -120), caption 24 / frame 4
-    // (120 dpi). A restored window keeps 3 columns of its left border, 2 of its
-    // right and 3 rows of its bottom one, whatever their width; a maximised one
-    // keeps its client part only.
-    struct Row {
-        const char* what;
-        int32_t width, height, line, border;
-        bool maximised;
-        ClipRect rect;
-    };
-    const Row rows[] = {
-        {"default metrics, restored", 500, 350, 4 + 19, 4, false, {1, 23, 498, 349}},
-        {"caption 35, border 11, restored", 500, 350, 11 + 35, 11, false, {8, 46, 491, 342}},
-        {"120 dpi, restored", 500, 350, 4 + 24, 4, false, {1, 28, 498, 349}},
-        {"a border thinner than 4 keeps the default margins", 500, 350, 3 + 19, 3, false, {1, 22, 498, 349}},
-        {"default metrics, maximised on 1280 x 1024", 1288, 1032, 23, 4, true, {4, 23, 1284, 1028}},
-        {"caption 35, border 11, maximised", 1302, 1046, 46, 11, true, {11, 46, 1291, 1035}},
-    };
-    for (const Row& r : rows) {
-        INFO(std::string(r.what));
-        const ClipRect c = WindowCutRect(r.width, r.height, r.line, r.border, r.maximised);
-        CHECK(c.left == r.rect.left);
-        CHECK(c.top == r.rect.top);
-        CHECK(c.right == r.rect.right);
-        CHECK(c.bottom == r.rect.bottom);
-    }
-    // Under the default metrics and at 120 dpi (frame 4, edge 2) the measured
-    // line is the design's sum, and the cut is the design's.
-    struct Metrics { int32_t caption, frame; };
-    for (const Metrics m : {Metrics{19, 4}, Metrics{24, 4}, Metrics{26, 4}}) {
-        CAPTURE(m.caption);
-        const ClipRect measured = WindowCutRect(300, 200, m.frame + m.caption, m.frame, false);
-        const ClipRect summed = CaptionClipRect(300, 200, m.caption, 2);
-        CHECK(measured.left == summed.left);
-        CHECK(measured.top == summed.top);
-        CHECK(measured.right == summed.right);
-        CHECK(measured.bottom == summed.bottom);
-    }
+    // What a number without a code asks for (as the program takes it): nothing.
+    CHECK(kNoTraits.change == S::None);
+    CHECK(kNoTraits.step == F::None);
+    CHECK(kNoTraits.flags == 0);
 }

@@ -7,40 +7,6 @@
 
 using namespace tarnwell;
 
-// Event codes are written as the program's protocol numbers them.
-TEST_CASE("what each reported event says about the screen")
-{
-    struct Row {
-        const char* what;
-        int32_t code;
-        ScreenChange change;
-    };
-    const Row rows[] = {
-        {"destroyed", 2, ScreenChange::Anywhere},
-        {"moved (WM_MOVE)", 3, ScreenChange::Anywhere},
-        {"another window maximised or restored", 5, ScreenChange::Anywhere},
-        {"activated: draws nothing itself", 6, ScreenChange::None},
-        {"caption text set: drawn in the caption", 12, ScreenChange::InWindow},
-        {"paint", 15, ScreenChange::InWindow},
-        {"shown", 24, ScreenChange::Anywhere},
-        {"position, size or z-order changed", 71, ScreenChange::Anywhere},
-        {"frame paint", 133, ScreenChange::InWindow},
-        {"caption activation: drawn in the caption", 134, ScreenChange::InWindow},
-        {"hidden", 1130, ScreenChange::Anywhere},
-        {"maximised", 1131, ScreenChange::Anywhere},
-        {"resized or restored", 1132, ScreenChange::Anywhere},
-        {"minimised", 1133, ScreenChange::Anywhere},
-        {"no code of the protocol", 0, ScreenChange::None},
-        {"the event message's own number", 1129, ScreenChange::None},
-        {"the clip message's own number", 1315, ScreenChange::None},
-    };
-    for (const Row& r : rows) {
-        const std::string what = r.what;
-        CAPTURE(what);
-        CHECK(screenChangeOf(r.code) == r.change);
-    }
-}
-
 TEST_CASE("rectangles meet when they share a pixel; right and bottom are exclusive")
 {
     const IntRect title{100, 50, 744, 79};

@@ -3,6 +3,7 @@
 // program's exit.
 #include <doctest/doctest.h>
 
+#include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/Notepads.h"
 #include "tests/win/support/RealProgram.h"
@@ -82,7 +83,7 @@ TEST_CASE("the control window before the start")
     SUBCASE("a window event changes nothing")
     {
         const LRESULT result = SendMessageW(control, tarnwell::WM_FRAME_EVENT, reinterpret_cast<WPARAM>(control),
-                                            tarnwell::EVENT_POSCHANGED);
+                                            tarnwell::wireCode(tarnwell::EventCode::PosChanged));
         CHECK(result == 0);
         pump(200);
         CHECK(IsWindow(control));

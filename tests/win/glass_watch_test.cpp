@@ -14,6 +14,7 @@
 
 #include "glass/FireGlass.h"
 #include "glass/GlassWatch.h"
+#include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/PaintedWindow.h"
@@ -276,35 +277,35 @@ TEST_CASE("which reports wake the glass: the frame's own windows' never, a drawi
     struct Row {
         const char* what;
         HWND window;
-        int32_t code;
+        EventCode code;
         uint32_t looks;
     };
     const Row rows[] = {
-        {"the title panel painted", w.glass->titlePanel->Handle(), EVENT_PAINT, 0},
-        {"the title panel placed", w.glass->titlePanel->Handle(), EVENT_POSCHANGED, 0},
-        {"the top edge painted", w.glass->edgePanel[EdgeTop]->Handle(), EVENT_NCPAINT, 0},
-        {"a side edge hidden", w.glass->edgePanel[EdgeLeft]->Handle(), EVENT_HIDDEN, 0},
-        {"the button glow shown", w.glass->buttonPanel->Handle(), EVENT_SHOWN, 0},
-        {"a window over the title area painted", over.hwnd(), EVENT_PAINT, 1},
-        {"a window over the title area frame-painted", over.hwnd(), EVENT_NCPAINT, 1},
-        {"a window over the title area activated", over.hwnd(), EVENT_ACTIVATE, 0},
-        {"a window away from the title area painted", away.hwnd(), EVENT_PAINT, 0},
-        {"a window away from the title area captioned anew", away.hwnd(), EVENT_SETTEXT, 0},
-        {"a window away from the title area moved", away.hwnd(), EVENT_POSCHANGED, 0},
-        {"a window away from the title area shown", away.hwnd(), EVENT_SHOWN, 0},
-        {"a window away from the title area hidden", away.hwnd(), EVENT_HIDDEN, 0},
-        {"a window away from the title area resized", away.hwnd(), EVENT_RESTORED, 0},
-        {"a window over the title area moved", over.hwnd(), EVENT_POSCHANGED, 1},
-        {"a window over the title area hidden", over.hwnd(), EVENT_HIDDEN, 1},
-        {"a window away from the title area destroyed", away.hwnd(), EVENT_DESTROY, 0},
+        {"the title panel painted", w.glass->titlePanel->Handle(), EventCode::Paint, 0},
+        {"the title panel placed", w.glass->titlePanel->Handle(), EventCode::PosChanged, 0},
+        {"the top edge painted", w.glass->edgePanel[EdgeTop]->Handle(), EventCode::NcPaint, 0},
+        {"a side edge hidden", w.glass->edgePanel[EdgeLeft]->Handle(), EventCode::Hidden, 0},
+        {"the button glow shown", w.glass->buttonPanel->Handle(), EventCode::Shown, 0},
+        {"a window over the title area painted", over.hwnd(), EventCode::Paint, 1},
+        {"a window over the title area frame-painted", over.hwnd(), EventCode::NcPaint, 1},
+        {"a window over the title area activated", over.hwnd(), EventCode::Activate, 0},
+        {"a window away from the title area painted", away.hwnd(), EventCode::Paint, 0},
+        {"a window away from the title area captioned anew", away.hwnd(), EventCode::SetText, 0},
+        {"a window away from the title area moved", away.hwnd(), EventCode::PosChanged, 0},
+        {"a window away from the title area shown", away.hwnd(), EventCode::Shown, 0},
+        {"a window away from the title area hidden", away.hwnd(), EventCode::Hidden, 0},
+        {"a window away from the title area resized", away.hwnd(), EventCode::Restored, 0},
+        {"a window over the title area moved", over.hwnd(), EventCode::PosChanged, 1},
+        {"a window over the title area hidden", over.hwnd(), EventCode::Hidden, 1},
+        {"a window away from the title area destroyed", away.hwnd(), EventCode::Destroy, 0},
         // Forgotten once destroyed: where it was is not known any more.
-        {"a window not seen before moved", away.hwnd(), EVENT_POSCHANGED, 1},
+        {"a window not seen before moved", away.hwnd(), EventCode::PosChanged, 1},
     };
     for (const Row& r : rows) {
         const std::string what = r.what;
         CAPTURE(what);
         // As the hook sends it.
-        SendMessageA(w.control.control(), WM_FRAME_EVENT, reinterpret_cast<WPARAM>(r.window), r.code);
+        SendMessageA(w.control.control(), WM_FRAME_EVENT, reinterpret_cast<WPARAM>(r.window), wireCode(r.code));
         CHECK(w.pass() == r.looks);
         CHECK(w.pass() == 0);
     }
@@ -355,7 +356,7 @@ TEST_CASE("the frame's own window moved, its caption changed and a change of mod
         pump(100);
         // The report comes before the window takes the text: the fifth pass
         // reads it (the newest frame's title pass) and looks again.
-        refreshCount = 0;
+        managerState.reset();
         w.pass();  // whatever the window's redrawing of its caption reported
         for (int i = 2; i <= 4; ++i) {
             CAPTURE(i);

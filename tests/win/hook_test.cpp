@@ -3,6 +3,7 @@
 // requests cut or restore their captions there.
 #include <doctest/doctest.h>
 
+#include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/StandInControl.h"
 #include "tests/win/support/TargetWindow.h"
@@ -106,29 +107,30 @@ TEST_CASE("a window of another process reports its events with the right codes")
     struct Step {
         const char* what;
         std::function<void()> act;
-        std::vector<int> expected;
+        std::vector<EventCode> expected;
     };
     const Step steps[] = {
-        {"hidden", [&] { ShowWindow(w, SW_HIDE); }, {EVENT_HIDDEN}},
-        {"shown", [&] { ShowWindow(w, SW_SHOWNOACTIVATE); }, {EVENT_SHOWN}},
+        {"hidden", [&] { ShowWindow(w, SW_HIDE); }, {EventCode::Hidden}},
+        {"shown", [&] { ShowWindow(w, SW_SHOWNOACTIVATE); }, {EventCode::Shown}},
         {"moved", [&] { SetWindowPos(w, nullptr, 220, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
-         {EVENT_POSCHANGED, EVENT_MOVE}},
+         {EventCode::PosChanged, EventCode::Move}},
         {"sized", [&] { SetWindowPos(w, nullptr, 0, 0, 520, 360, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
-         {EVENT_POSCHANGED, EVENT_RESTORED}},
-        {"maximised", [&] { ShowWindow(w, SW_MAXIMIZE); }, {EVENT_MAXIMIZED}},
-        {"restored from maximised", [&] { ShowWindow(w, SW_RESTORE); }, {EVENT_RESTORED}},
-        {"minimised", [&] { ShowWindow(w, SW_MINIMIZE); }, {EVENT_MINIMIZED}},
-        {"restored from minimised", [&] { ShowWindow(w, SW_RESTORE); }, {EVENT_RESTORED}},
-        {"caption set", [&] { SetWindowTextA(w, "new caption"); }, {EVENT_SETTEXT}},
+         {EventCode::PosChanged, EventCode::Restored}},
+        {"maximised", [&] { ShowWindow(w, SW_MAXIMIZE); }, {EventCode::Maximized}},
+        {"restored from maximised", [&] { ShowWindow(w, SW_RESTORE); }, {EventCode::Restored}},
+        {"minimised", [&] { ShowWindow(w, SW_MINIMIZE); }, {EventCode::Minimized}},
+        {"restored from minimised", [&] { ShowWindow(w, SW_RESTORE); }, {EventCode::Restored}},
+        {"caption set", [&] { SetWindowTextA(w, "new caption"); }, {EventCode::SetText}},
     };
     for (const Step& step : steps) {
         std::string what = step.what;
         CAPTURE(what);
         events.clear();
         step.act();
-        for (int code : step.expected) {
-            CAPTURE(code);
-            CHECK(waitFor([&] { return sawCode(w, code); }, 3000));
+        for (EventCode code : step.expected) {
+            const int number = wireCode(code);
+            CAPTURE(number);
+            CHECK(waitFor([&] { return sawCode(w, number); }, 3000));
         }
     }
     // The program's own message numbers are never reported.
@@ -150,7 +152,7 @@ TEST_CASE("a resize from outside while a window reports its size does not leave 
     // handle the first one's WM_SIZE last.
     bool resizedAgain = false;
     onEvent = [&](HWND hwnd, int code) {
-        if (hwnd != w || code != EVENT_RESTORED || resizedAgain) return;
+        if (hwnd != w || code != wireCode(EventCode::Restored) || resizedAgain) return;
         resizedAgain = true;
         SetWindowPos(w, nullptr, 0, 0, 610, 410, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     };
@@ -174,10 +176,10 @@ TEST_CASE("setting the hook a second time installs no second hook")
     s.setHook();
     events.clear();
     SetWindowTextA(target.hwnd, "once");
-    CHECK(waitFor([&] { return sawCode(target.hwnd, EVENT_SETTEXT); }, 3000));
+    CHECK(waitFor([&] { return sawCode(target.hwnd, wireCode(EventCode::SetText)); }, 3000));
     pump(300);  // room for a second report, had a second hook been installed
     std::vector<int> codes = codesFor(target.hwnd);
-    CHECK(std::count(codes.begin(), codes.end(), EVENT_SETTEXT) == 1);
+    CHECK(std::count(codes.begin(), codes.end(), wireCode(EventCode::SetText)) == 1);
 }
 
 TEST_CASE("clip requests cut the caption away and give it back")
@@ -266,5 +268,5 @@ TEST_CASE("after the hook is removed nothing is reported or clipped")
     // Installed again, it works again.
     s.setHook();
     SetWindowTextA(target.hwnd, "reported");
-    CHECK(waitFor([&] { return sawCode(target.hwnd, EVENT_SETTEXT); }, 3000));
+    CHECK(waitFor([&] { return sawCode(target.hwnd, wireCode(EventCode::SetText)); }, 3000));
 }

@@ -11,6 +11,7 @@
 
 #include "glass/FireGlass.h"
 #include "glass/FrameHold.h"
+#include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/HiddenOwner.h"
@@ -71,7 +72,7 @@ void checkFrameAround(FireGlass* glass)
 std::vector<HWND> listed(QuorvaneWM& m)
 {
     std::vector<HWND> out;
-    for (FrameNode* n = m.frames; n; n = n->next) out.push_back(n->glass->target);
+    for (const FrameNode& n : m.frames) out.push_back(n.glass->target);
     return out;
 }
 
@@ -91,9 +92,9 @@ TEST_CASE("windows are decorated when their program's path contains notepad.exe"
     for (const Row& row : rows) {
         CAPTURE(std::string(row.exe, row.exe + wcslen(row.exe)));
         Program p(row.exe);
-        manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+        manager.handleWindowEvent(p.hwnd, EventCode::Shown);
         CHECK(manager.hasFrame(p.hwnd) == row.decorated);
-        manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);  // shown again: still one frame
+        manager.handleWindowEvent(p.hwnd, EventCode::Shown);  // shown again: still one frame
         const std::vector<HWND> all = listed(manager);
         CHECK(std::count(all.begin(), all.end(), p.hwnd) == (row.decorated ? 1 : 0));
     }
@@ -124,7 +125,7 @@ TEST_CASE("frames are listed newest first, pruned when hidden, and counted in th
     // An event about a window without a full caption prunes too.
     SendMessageW(b.hwnd, WM_CLOSE, 0, 0);
     b.process.waitExit(5000);
-    manager.handleWindowEvent(reinterpret_cast<HWND>(owner.Handle()), EVENT_PAINT);
+    manager.handleWindowEvent(reinterpret_cast<HWND>(owner.Handle()), EventCode::Paint);
     CHECK(listed(manager).empty());
     CHECK(manager.frameCount == 0);
     CHECK(owner.Caption() == L"Vellumar : Windows 0");
@@ -140,13 +141,13 @@ TEST_CASE("every fifth refresh pass re-reads the title of the newest frame only"
     manager.addFrame(b.hwnd);
     SetWindowTextW(a.hwnd, L"older renamed");
     SetWindowTextW(b.hwnd, L"newer renamed");
-    refreshCount = 0;
-    for (int i = 0; i < 4; ++i) manager.refreshAll();
+    managerState.reset();
+    for (int i = 0; i < QuorvaneWM::kTitlePassEvery - 1; ++i) manager.refreshAll();
     CHECK(std::wstring(manager.findFrame(b.hwnd)->title) == L"newer");
     manager.refreshAll();
     CHECK(std::wstring(manager.findFrame(b.hwnd)->title) == L"newer renamed");
     CHECK(std::wstring(manager.findFrame(a.hwnd)->title) == L"older");
-    CHECK(refreshCount == 0);
+    CHECK(managerState.refreshCount == 0);
     manager.destroyAllFrames();
 }
 
@@ -223,7 +224,7 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
         SetWindowPos(h, nullptr, deferred.x, deferred.y, deferred.cx, deferred.cy,
                      (deferred.flags & (SWP_NOMOVE | SWP_NOSIZE)) | SWP_NOZORDER | SWP_NOACTIVATE);
         applyingDeferred = false;
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_POSCHANGED);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), wireCode(EventCode::PosChanged));
     }
     if (m == WM_FRAME_CLIP && lp == UNCLIP_CAPTION && reportOnUnclip) {
         const int32_t code = reportOnUnclip;
@@ -237,17 +238,17 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
         moveOnClip = false;
         SetWindowPos(h, nullptr, moveTo.left, moveTo.top, moveTo.right - moveTo.left, moveTo.bottom - moveTo.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_POSCHANGED);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), wireCode(EventCode::PosChanged));
     }
     if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && renameTo) {
         SetWindowTextW(h, renameTo);
         renameTo = nullptr;
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_SETTEXT);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), wireCode(EventCode::SetText));
     }
     if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && activateOnClip) {
         activateOnClip = false;
         SetForegroundWindow(h);
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_NCACTIVATE);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), wireCode(EventCode::NcActivate));
     }
     if (m == WM_FRAME_CLIP && lp == CLIP_CAPTION && requestOnClip) {
         requestOnClip = false;
@@ -258,7 +259,7 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM wp, LPARAM lp)
         ++reports;
         // Reported as the hook reports it: a send the control window handles
         // while it waits for this clip request.
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_HIDDEN);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), wireCode(EventCode::Hidden));
         // Pruned, but the outer walk still holds the frame.
         if (edgeAliveAfterFirstPrune < 0) edgeAliveAfterFirstPrune = IsWindow(watchedEdge) ? 1 : 0;
     }
@@ -285,7 +286,7 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
     const Walk walks[] = {
         {"refreshAll title pass", [](QuorvaneWM& m, HWND w) {
              SetWindowPos(w, nullptr, 0, 0, 420, 320, SWP_NOMOVE | SWP_NOZORDER);  // the repaint will clip
-             refreshCount = 4;
+             managerState.refreshCount = QuorvaneWM::kTitlePassEvery - 1;  // the next pass reads titles
              m.refreshAll();
          }},
         {"updateFrames", [](QuorvaneWM& m, HWND w) {
@@ -317,7 +318,7 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
         CHECK(manager.hasFrame(other.hwnd));
         CHECK(manager.frameCount == 1);
         manager.destroyAllFrames();
-        CHECK(manager.frames == nullptr);
+        CHECK(manager.frames.empty());
         CHECK(manager.frameCount == 0);
     }
     owner.manager = nullptr;
@@ -329,7 +330,7 @@ TEST_CASE("once captions are being given back, no window is cut or framed again"
     QuorvaneWM manager(&owner);
     Program shownLate(L"notepad.exe", L"late");
     manager.unclipAll();
-    manager.handleWindowEvent(shownLate.hwnd, EVENT_SHOWN);
+    manager.handleWindowEvent(shownLate.hwnd, EventCode::Shown);
     CHECK_FALSE(manager.hasFrame(shownLate.hwnd));
     CHECK(SendMessageA(shownLate.hwnd, WM_APP + 7, 0, 0) == 0);  // no clip request reached it
     manager.destroyAllFrames();
@@ -385,8 +386,8 @@ TEST_CASE("once captions are being given back, a report arriving meanwhile cuts 
 {
     // The window grows while its caption is given back and reports that at
     // once: the report reaches the manager while unclipAll waits on it.
-    struct Row { const char* name; int32_t code; };
-    const Row rows[] = {{"position change", EVENT_POSCHANGED}, {"caption change", EVENT_SETTEXT}};
+    struct Row { const char* name; EventCode code; };
+    const Row rows[] = {{"position change", EventCode::PosChanged}, {"caption change", EventCode::SetText}};
     for (const Row& row : rows) {
         const std::string name = row.name;
         CAPTURE(name);
@@ -396,7 +397,7 @@ TEST_CASE("once captions are being given back, a report arriving meanwhile cuts 
         NestedTarget target(owner.Handle());
         REQUIRE(manager.addFrame(nested::window));
         REQUIRE(nested::clips == std::vector<LPARAM>{CLIP_CAPTION});
-        nested::reportOnUnclip = row.code;
+        nested::reportOnUnclip = wireCode(row.code);
         manager.unclipAll();
         CHECK(nested::reportOnUnclip == 0);  // the report was made
         CHECK(nested::clips == std::vector<LPARAM>{CLIP_CAPTION, UNCLIP_CAPTION});
@@ -425,7 +426,7 @@ TEST_CASE("a report arriving while another is handled is handled after it")
         nested::moveOnClip = row.move;
         nested::moveTo = second;
         nested::renameTo = row.rename;
-        manager.handleWindowEvent(nested::window, EVENT_POSCHANGED);
+        manager.handleWindowEvent(nested::window, EventCode::PosChanged);
         CHECK_FALSE(nested::moveOnClip);  // the second move was made and reported
         CHECK(nested::renameTo == nullptr);
 
@@ -449,15 +450,15 @@ TEST_CASE("reports of different kinds about different windows, arriving inside o
     const HWND control = framed.owner.Handle();
     nested::onClip = [&](HWND h) {
         SetWindowTextW(h, L"renamed meanwhile");
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_SETTEXT);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), wireCode(EventCode::SetText));
         SetWindowPos(moved.hwnd, nullptr, movedTo.left, movedTo.top, movedTo.right - movedTo.left,
                      movedTo.bottom - movedTo.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(moved.hwnd), EVENT_POSCHANGED);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(moved.hwnd), wireCode(EventCode::PosChanged));
         ShowWindow(hidden.hwnd, SW_HIDE);
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(hidden.hwnd), EVENT_HIDDEN);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(hidden.hwnd), wireCode(EventCode::Hidden));
     };
     SetWindowPos(nested::window, nullptr, 120, 140, 440, 320, SWP_NOZORDER | SWP_NOACTIVATE);
-    manager.handleWindowEvent(nested::window, EVENT_POSCHANGED);
+    manager.handleWindowEvent(nested::window, EventCode::PosChanged);
     REQUIRE_FALSE(nested::onClip);  // the three reports were made
 
     CHECK(std::wstring(framed.glass->title) == L"renamed meanwhile");
@@ -519,10 +520,10 @@ TEST_CASE("a late report of a framed window brought to the front puts its frame 
     const HWND control = framed.owner.Handle();
     nested::onGetText = [control](HWND h) {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), EVENT_POSCHANGED);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(h), wireCode(EventCode::PosChanged));
     };
-    refreshCount = 0;  // no title pass repaints a top edge meanwhile
-    manager.handleWindowEvent(other.hwnd, EVENT_POSCHANGED);
+    managerState.reset();  // no title pass repaints a top edge meanwhile
+    manager.handleWindowEvent(other.hwnd, EventCode::PosChanged);
     REQUIRE_FALSE(nested::onGetText);  // the framed window came to the front and reported it
 
     CHECK(frameDirectlyBelow(framed.glass));
@@ -544,10 +545,10 @@ TEST_CASE("reports that arrive while a removed frame gives its caption back are 
     nested::onUnclip = [&](HWND) {
         SetWindowPos(moved.hwnd, nullptr, movedTo.left, movedTo.top, movedTo.right - movedTo.left,
                      movedTo.bottom - movedTo.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(moved.hwnd), EVENT_POSCHANGED);
+        SendMessageW(control, WM_FRAME_EVENT, reinterpret_cast<WPARAM>(moved.hwnd), wireCode(EventCode::PosChanged));
     };
     ShowWindow(nested::window, SW_HIDE);
-    manager.handleWindowEvent(nested::window, EVENT_HIDDEN);
+    manager.handleWindowEvent(nested::window, EventCode::Hidden);
     REQUIRE_FALSE(nested::onUnclip);  // the caption was given back, and the move made and reported
 
     CHECK_FALSE(manager.hasFrame(nested::window));
@@ -578,14 +579,14 @@ TEST_CASE("an activation reported while another report is handled is followed af
     Program other(L"notes.exe", L"other");
     settled(other);
     bringToFront(other.hwnd);
-    framed.manager.handleWindowEvent(other.hwnd, EVENT_ACTIVATE);
+    framed.manager.handleWindowEvent(other.hwnd, EventCode::Activate);
     REQUIRE_FALSE(framed.glass->active);
 
     // The window comes to the front while the frame waits on its clip request
     // for a move: the report meets the busy manager.
     SetWindowPos(nested::window, nullptr, 0, 0, 450, 320, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     nested::activateOnClip = true;
-    framed.manager.handleWindowEvent(nested::window, EVENT_POSCHANGED);
+    framed.manager.handleWindowEvent(nested::window, EventCode::PosChanged);
     CHECK_FALSE(nested::activateOnClip);  // the report was made, nested
     CHECK(GetForegroundWindow() == nested::window);
     CHECK(framed.glass->active);
@@ -698,7 +699,7 @@ TEST_CASE("a drag step measures the window only where it was not measured; its r
 {
     TitleDrag drag;
     pump(100);  // the press's activation followed
-    refreshCount = 0;  // no periodic title repaint within the report
+    managerState.reset();  // no periodic title repaint within the report
     const uint32_t before = drag.framed.glass->targetMeasures;
     // Asked, not yet carried out: the frame stands where the window, as last
     // measured, puts it.
@@ -737,16 +738,16 @@ TEST_CASE("a window hidden and shown again while the list is held keeps the newe
     Owner owner;
     QuorvaneWM manager(&owner);
     Program p(L"notepad.exe", L"again");
-    manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+    manager.handleWindowEvent(p.hwnd, EventCode::Shown);
     REQUIRE(manager.hasFrame(p.hwnd));
     HWND oldEdge = manager.findFrame(p.hwnd)->edgePanel[0]->Handle();
     {
         FrameHold hold;  // as a walk of the list, or a frame's own mouse handler, holds it
         ShowWindow(p.hwnd, SW_HIDE);
-        manager.handleWindowEvent(p.hwnd, EVENT_HIDDEN);
+        manager.handleWindowEvent(p.hwnd, EventCode::Hidden);
         CHECK_FALSE(manager.hasFrame(p.hwnd));
         ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
-        manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+        manager.handleWindowEvent(p.hwnd, EventCode::Shown);
         REQUIRE(manager.hasFrame(p.hwnd));
         CHECK(IsWindow(oldEdge));  // marked only
     }
@@ -770,8 +771,8 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
     REQUIRE(manager->addFrame(other.hwnd));
     REQUIRE(manager->addFrame(nested::window));
     std::vector<HWND> frameWindows;
-    for (FrameNode* n = manager->frames; n; n = n->next)
-        for (int e = 0; e < 4; ++e) frameWindows.push_back(n->glass->edgePanel[e]->Handle());
+    for (const FrameNode& n : manager->frames)
+        for (int e = 0; e < 4; ++e) frameWindows.push_back(n.glass->edgePanel[e]->Handle());
     int visibleAfterShutdown = -1;
     owner.onRequest = [&] {
         QuorvaneWM* m = owner.manager;
@@ -784,13 +785,13 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
     };
     nested::requestOnClip = true;
     SetWindowPos(nested::window, nullptr, 0, 0, 430, 310, SWP_NOMOVE | SWP_NOZORDER);  // the repaint will clip
-    refreshCount = 4;
+    managerState.refreshCount = QuorvaneWM::kTitlePassEvery - 1;  // the next pass reads titles
     manager->refreshAll();  // the manager may be gone after this
     CHECK_FALSE(nested::requestOnClip);
     CHECK(visibleAfterShutdown == 0);
     for (HWND w : frameWindows) CHECK_FALSE(IsWindow(w));
     CHECK_FALSE(refreshBusy);
-    CHECK_FALSE(eventBusy);
+    CHECK_FALSE(managerState.eventBusy);
 }
 
 namespace {
@@ -835,7 +836,7 @@ TEST_CASE("Notepad's Find dialog is decorated by its root owner's program; Notep
     // Notepad's main window, and that decides.
     REQUIRE(GetAncestor(notepad.find, GA_ROOTOWNER) == notepad.main);
     REQUIRE((GetWindowLongW(notepad.find, GWL_STYLE) & WS_CAPTION) == WS_CAPTION);
-    manager.handleWindowEvent(notepad.find, EVENT_SHOWN);
+    manager.handleWindowEvent(notepad.find, EventCode::Shown);
     REQUIRE(manager.hasFrame(notepad.find));
 
     // Notepad answers no icon request, and under Wine the class of another
@@ -855,11 +856,11 @@ TEST_CASE("a shown report made before the window is visible only prunes; a later
     QuorvaneWM manager(&owner);
     Program p(L"notepad.exe", L"late hidden");
     REQUIRE_FALSE(IsWindowVisible(p.hwnd));
-    manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+    manager.handleWindowEvent(p.hwnd, EventCode::Shown);
     CHECK_FALSE(manager.hasFrame(p.hwnd));
     CHECK(SendMessageA(p.hwnd, WM_APP + 7, 0, 0) == 0);  // its caption was not cut
     ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
-    manager.handleWindowEvent(p.hwnd, EVENT_SHOWN);
+    manager.handleWindowEvent(p.hwnd, EventCode::Shown);
     CHECK(manager.hasFrame(p.hwnd));
     CHECK(SendMessageA(p.hwnd, WM_APP + 9, 0, 0) == CLIP_CAPTION);
     manager.destroyAllFrames();
@@ -875,7 +876,7 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
     bringToFront(other.hwnd);
     for (HWND w : {a.hwnd, b.hwnd, c.hwnd}) {
         ShowWindow(w, SW_SHOWNOACTIVATE);
-        manager.handleWindowEvent(w, EVENT_SHOWN);
+        manager.handleWindowEvent(w, EventCode::Shown);
         REQUIRE(manager.hasFrame(w));
     }
     FireGlass* frames[] = {manager.findFrame(a.hwnd), manager.findFrame(b.hwnd), manager.findFrame(c.hwnd)};
@@ -887,22 +888,22 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
     struct Row {
         const char* name;
         HWND front, reporter;
-        int32_t code;
+        EventCode code;
         bool active[3];
         uint32_t composed[3];
     };
     const Row rows[] = {
-        {"the first, reporting its own activation", a.hwnd, a.hwnd, EVENT_ACTIVATE, {true, false, false}, {4, 0, 0}},
-        {"the second, reported by the first as it loses the front", b.hwnd, a.hwnd, EVENT_NCACTIVATE,
+        {"the first, reporting its own activation", a.hwnd, a.hwnd, EventCode::Activate, {true, false, false}, {4, 0, 0}},
+        {"the second, reported by the first as it loses the front", b.hwnd, a.hwnd, EventCode::NcActivate,
          {false, true, false}, {4, 4, 0}},
-        {"the same again, reported by the second", b.hwnd, b.hwnd, EVENT_NCACTIVATE, {false, true, false}, {0, 0, 0}},
-        {"a program of another kind, reported by the second", other.hwnd, b.hwnd, EVENT_ACTIVATE,
+        {"the same again, reported by the second", b.hwnd, b.hwnd, EventCode::NcActivate, {false, true, false}, {0, 0, 0}},
+        {"a program of another kind, reported by the second", other.hwnd, b.hwnd, EventCode::Activate,
          {false, false, false}, {0, 4, 0}},
-        {"the third, reported by a window without a caption", c.hwnd, owner.Handle(), EVENT_NCACTIVATE,
+        {"the third, reported by a window without a caption", c.hwnd, owner.Handle(), EventCode::NcActivate,
          {false, false, true}, {0, 0, 4}},
         // As while the frame's window menu is open: the third stays active.
         {"the top edge of the third's frame", frames[2]->edgePanel[EdgeTop]->Handle(),
-         frames[2]->edgePanel[EdgeTop]->Handle(), EVENT_ACTIVATE, {false, false, true}, {0, 0, 0}},
+         frames[2]->edgePanel[EdgeTop]->Handle(), EventCode::Activate, {false, false, true}, {0, 0, 0}},
     };
     for (const Row& row : rows) {
         const std::string name = row.name;
@@ -923,8 +924,8 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
         Program d(L"notepad.exe", L"fourth");
         settled(d);
         bringToFront(d.hwnd);
-        manager.handleWindowEvent(d.hwnd, EVENT_ACTIVATE);
-        manager.handleWindowEvent(d.hwnd, EVENT_SHOWN);
+        manager.handleWindowEvent(d.hwnd, EventCode::Activate);
+        manager.handleWindowEvent(d.hwnd, EventCode::Shown);
         REQUIRE(manager.hasFrame(d.hwnd));
         CHECK(manager.findFrame(d.hwnd)->active);
         // The show's four edges and the decoration's four: none composed

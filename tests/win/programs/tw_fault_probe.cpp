@@ -28,7 +28,7 @@
 
 #include "glass/FrameGeometry.h"
 #include "tests/win/programs/ProbeWindows.h"
-#include "hook/EventCodes.h"
+#include "hook/CaptionCut.h"
 #include "ui/Handles.h"
 
 using namespace tarnwell;

@@ -4,7 +4,7 @@
 
 #include "glass/FrameGeometry.h"
 #include "glass/TargetShape.h"
-#include "hook/EventCodes.h"
+#include "hook/CaptionCut.h"
 #include "tests/win/support/WinTestSupport.h"
 
 namespace wintest {
