@@ -314,7 +314,7 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
         ClippedPlacement glow{glowPlacement(b.shape(), ex, ey, w, overlay[i]->Width(), overlay[i]->Height()), {0, 0}};
         // The glow of a maximised window's button stays on the work area too.
         if (layout_.bounded) glow = clipToArea(glow.place, layout_.bounds);
-        if (!glowShown && b.state == 1 && glow.place.width > 0 && glow.place.height > 0) {
+        if (!glowShown && b.state == ButtonHot && glow.place.width > 0 && glow.place.height > 0) {
             HWND panel = buttonPanel->Handle();
             addExStyle(panel, WS_EX_LAYERED);
             SetWindowPos(panel, HWND_TOPMOST, glow.place.x, glow.place.y, glow.place.width, glow.place.height,

@@ -20,6 +20,7 @@
 
 #include "glass/CaptionButtons.h"
 #include "glass/FrameGeometry.h"
+#include "glass/GlassLayer.h"
 #include "glass/GlassMemo.h"
 #include "glass/GlassWatch.h"
 #include "glass/MyAeroPanel.h"
@@ -280,16 +281,3 @@ private:
     RECT glassShownAt_{0, 0, 0, 0};  // the title panel's rectangle when the glass was last painted
 };
 
-// Program-wide state shared by all frames.
-// The title glass (TitleGlass_win.cpp): a refresh under way, and the row
-// table of the blur.
-extern bool refreshBusy;
-extern uint32_t* blurRows[2048];
-// Milliseconds, as GetTickCount counts them: the time of the glass's looks at
-// the screen. A pointer, so that a test can run the passes on a clock of its own.
-extern uint32_t (*glassClock)();
-// The mouse handling (FrameMouse_win.cpp): the last drag move let through,
-// and the caption buttons' states last painted (as the state table in
-// glass/CaptionButtons.h takes them).
-extern uint32_t lastMoveTick;
-extern int32_t lastButtonStates[3];

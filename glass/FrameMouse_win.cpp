@@ -13,9 +13,6 @@
 using namespace vcl;
 using namespace tarnwell;
 
-uint32_t lastMoveTick = 0;
-int32_t lastButtonStates[3] = {0, 0, 0};
-
 namespace {
 
 constexpr UINT kMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
@@ -38,7 +35,7 @@ void moveWindow(HWND hwnd, int x, int y)
 
 // The button records as the platform-free hit tests and transitions take them.
 struct ButtonStates {
-    int32_t states[3];
+    ButtonState states[3];
     ButtonBox boxes[3];
     explicit ButtonStates(const FireGlass::MyButton (&b)[3])
     {
@@ -49,7 +46,7 @@ struct ButtonStates {
     }
     void storeInto(FireGlass::MyButton (&b)[3]) const
     {
-        for (int i = 0; i < 3; ++i) b[i].state = static_cast<ButtonState>(states[i]);
+        for (int i = 0; i < 3; ++i) b[i].state = states[i];
     }
 };
 
@@ -60,7 +57,7 @@ void FireGlass::edgeMouseMove(TObject* sender, TShiftState shift, int X, int Y)
     // elsewhere (a window that took the capture, a menu). A plain move of the
     // pointer must not go on moving the window.
     if (dragging && !(shift & ssLeft)) endDrag();
-    if (!moveAdmitted(GetTickCount(), lastMoveTick)) {
+    if (!moveAdmitted(GetTickCount(), glassLayer.lastMoveTick)) {
         // The throttle bounds how often a drag works, not where it ends: when
         // the hand stops, no further move comes to carry this position, so the
         // step is owed until a handled move, a rest of the pointer or the release.
@@ -90,7 +87,7 @@ void FireGlass::edgeMouseMove(TObject* sender, TShiftState shift, int X, int Y)
         case CursorKeep: break;
         }
     }
-    if (statesChanged(s.states, lastButtonStates)) {
+    if (statesChanged(s.states, glassLayer.lastButtonStates)) {
         SetWindowPos(buttonPanel->Handle(), nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         paintEdge(EdgeTop, true);

@@ -9,33 +9,30 @@
 using namespace vcl;
 using namespace tarnwell;
 
-bool refreshBusy = false;
-int32_t renderMode = kRenderModeSlow;
-uint32_t* blurRows[2048] = {};
+RenderMode renderMode = RenderMode::Slow;
+GlassLayer glassLayer;
 
 namespace {
 void yieldSlice()
 {
     Sleep(0);
 }
+}  // namespace
 
-uint32_t tickCount()
+uint32_t tickCountClock()
 {
     return GetTickCount();
 }
-}  // namespace
-
-uint32_t (*glassClock)() = tickCount;
 
 void FireGlass::refreshGlass(int index)
 {
-    if (refreshBusy) return;
+    if (glassLayer.refreshBusy) return;
     if (!IsWindow(target)) return;
     // Cleared on every way out: a bitmap, context or font that cannot be made
     // raises, and a flag left set would stop every frame's glass for good.
     struct Busy {
-        Busy() { refreshBusy = true; }
-        ~Busy() { refreshBusy = false; }
+        Busy() { glassLayer.refreshBusy = true; }
+        ~Busy() { glassLayer.refreshBusy = false; }
     } busy;
     TBitmap& bitmap = *capture[index];
     GlassMemo& memo = lastPass[index];
@@ -125,8 +122,10 @@ void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int heig
     IntersectClipRect(dc, 0, 0, std::max(right, 0), height);
     for (const Origin& d : kGlowTitleHalo) c.TextOutW(x + d.x, y + d.y, title);
     GdiFlush();
-    blurGlass(bitmap, 0, 0, width, height);
-    if (captureLevel >= 2 && renderMode == kRenderModeRealtime) blurGlass(bitmap, 0, 0, width, height);
+    // A glass made from a fresh copy of the screen takes the mode's blurs;
+    // one made while a drag moves the top, a single blur.
+    const int blurs = captureLevel >= 2 ? glassBlurs(renderMode) : 1;
+    for (int i = 0; i < blurs; ++i) blurGlass(bitmap, 0, 0, width, height);
     c.Font.Color = clBlack;
     // UTF-16 like the glow, so that every character of the caption shows.
     c.TextOutW(x, y, title);
@@ -137,10 +136,11 @@ void FireGlass::blurGlass(TBitmap& bitmap, int left, int top, int width, int hei
 {
     bitmap.SetPixelFormat(pf32bit);
     // The region must lie inside the bitmap and the row table.
-    const int lastRow = std::min({top + height, bitmap.Height(), static_cast<int>(std::size(blurRows))});
+    uint32_t** rows = glassLayer.blurRows;
+    const int lastRow = std::min({top + height, bitmap.Height(), static_cast<int>(std::size(glassLayer.blurRows))});
     height = lastRow - top;
     width = std::min(width, bitmap.Width() - left);
     if (left < 0 || top < 0 || width < 3 || height < 1) return;
-    for (int y = top; y < top + height; ++y) blurRows[y] = bitmap.ScanLine(y);
-    blurRegion(blurRows, left, top, width, height, yieldSlice);
+    for (int y = top; y < top + height; ++y) rows[y] = bitmap.ScanLine(y);
+    blurRegion(rows, left, top, width, height, yieldSlice);
 }

@@ -56,8 +56,7 @@ using namespace tarnwell;
 
 namespace {
 
-constexpr UINT kRealtimeIntervalMs = 50;
-constexpr int32_t kRealtimeMode = 2;
+constexpr UINT kRealtimeIntervalMs = refreshIntervalMs(RenderMode::Realtime);
 
 QuorvaneWM* manager = nullptr;
 bool passBusy = false;
@@ -206,15 +205,13 @@ void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
     }
     case Blur: {
         vcl::TBitmap& bitmap = sizedCapture(g);
-        FireGlass::blurGlass(bitmap, 0, 0, w, h);
-        if (renderMode == kRealtimeMode) FireGlass::blurGlass(bitmap, 0, 0, w, h);
+        for (int i = 0; i < glassBlurs(renderMode); ++i) FireGlass::blurGlass(bitmap, 0, 0, w, h);
         break;
     }
     case BlurNoYield: {
         vcl::TBitmap& bitmap = sizedCapture(g);
-        for (int y = 0; y < h; ++y) blurRows[y] = bitmap.ScanLine(y);
-        blurRegion(blurRows, 0, 0, w, h, nullptr);
-        if (renderMode == kRealtimeMode) blurRegion(blurRows, 0, 0, w, h, nullptr);
+        for (int y = 0; y < h; ++y) glassLayer.blurRows[y] = bitmap.ScanLine(y);
+        for (int i = 0; i < glassBlurs(renderMode); ++i) blurRegion(glassLayer.blurRows, 0, 0, w, h, nullptr);
         break;
     }
     case Paint:
@@ -538,7 +535,7 @@ int main(int argc, char** argv)
     wintest::HiddenOwner owner;
     QuorvaneWM wm(&owner);
     manager = &wm;
-    renderMode = kRealtimeMode;
+    renderMode = RenderMode::Realtime;
 
     // Cascaded so that every title area lies on the screen over something
     // different; started only when framed, so that no other window is about.

@@ -179,7 +179,7 @@ TEST_CASE("the title glass copies the screen behind the title area")
     CHECK(cap.Height() == h + 2);
     CHECK(f.glass->captureLevel == 2);
     CHECK(f.glass->titlePanel->zbmp == &cap);
-    CHECK_FALSE(refreshBusy);
+    CHECK_FALSE(glassLayer.refreshBusy);
 
     // Row h lies below the frame's top edge, where the target's client area
     // shows: a plain copy of it, never blurred. Row h + 1 is never written.
@@ -201,9 +201,9 @@ TEST_CASE("the title glass copies the screen behind the title area")
     {
         cap.ScanLine(h)[10] = 0x12345678;
         f.glass->captureLevel = 0;
-        refreshBusy = true;
+        glassLayer.refreshBusy = true;
         f.glass->refreshGlass(0);
-        refreshBusy = false;
+        glassLayer.refreshBusy = false;
         CHECK(cap.ScanLine(h)[10] == 0x12345678);
         CHECK(f.glass->captureLevel == 0);
     }
@@ -216,7 +216,7 @@ TEST_CASE("the title glass copies the screen behind the title area")
         f.glass->refreshGlass(0);
         CHECK(cap.ScanLine(h)[10] == 0x12345678);
         CHECK(f.glass->captureLevel == 0);
-        CHECK_FALSE(refreshBusy);
+        CHECK_FALSE(glassLayer.refreshBusy);
     }
 }
 
@@ -247,10 +247,10 @@ TEST_CASE("the glass is blurred once, or twice in realtime mode after a full cap
         for (int i = 0; i < times; ++i) FireGlass::blurGlass(b, 0, 0, w, h);
         return std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2));
     };
-    struct Row { int32_t mode; int32_t level; int times; };
-    constexpr int32_t slow = tarnwell::kRenderModeSlow, realtime = tarnwell::kRenderModeRealtime;
+    struct Row { tarnwell::RenderMode mode; int32_t level; int times; };
+    constexpr tarnwell::RenderMode slow = tarnwell::RenderMode::Slow, realtime = tarnwell::RenderMode::Realtime;
     const Row rows[] = {{slow, 2, 1}, {realtime, 2, 2}, {realtime, 0, 1}, {slow, 0, 1}};
-    const int32_t savedMode = renderMode;
+    const tarnwell::RenderMode savedMode = renderMode;
     for (const Row& row : rows) {
         CAPTURE(row.mode);
         CAPTURE(row.level);
@@ -421,7 +421,7 @@ TEST_CASE("a refresh or a direct paint whose objects cannot be made leaves nothi
             }
         }
         CHECK(raised);
-        CHECK_FALSE(refreshBusy);
+        CHECK_FALSE(glassLayer.refreshBusy);
         f.glass->refreshGlass(0);  // and the glass refreshes again
         CHECK(f.glass->captureLevel == 2);
         CHECK(f.glass->capture[0]->Width() == f.glass->titlePanel->Width());
@@ -690,9 +690,10 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
     }
     SUBCASE("each button shows the sprite frame of its state")
     {
-        for (int32_t state = 0; state < 3; ++state) {
+        // A state's face is the frame at its index in the sprite strip.
+        for (ButtonState state : {ButtonNormal, ButtonHot, ButtonPressed}) {
             CAPTURE(state);
-            for (FireGlass::MyButton& b : g.buttons) b.state = static_cast<ButtonState>(state);
+            for (FireGlass::MyButton& b : g.buttons) b.state = state;
             g.paintEdge(EdgeTop, true);
             for (int i = 0; i < 3; ++i) {
                 CAPTURE(i);
@@ -709,16 +710,16 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
     SUBCASE("only the first hot button glows, and a pressed one not at all")
     {
         HWND glow = g.buttonPanel->Handle();
-        struct Row { int32_t states[3]; int glowing; };  // -1: no glow
+        struct Row { ButtonState states[3]; int glowing; };  // -1: no glow
         const Row rows[] = {
-            {{2, 2, 2}, -1},
-            {{0, 1, 0}, ButtonMinimise},
-            {{1, 1, 0}, ButtonClose},
-            {{2, 0, 1}, ButtonMaximise},
+            {{ButtonPressed, ButtonPressed, ButtonPressed}, -1},
+            {{ButtonNormal, ButtonHot, ButtonNormal}, ButtonMinimise},
+            {{ButtonHot, ButtonHot, ButtonNormal}, ButtonClose},
+            {{ButtonPressed, ButtonNormal, ButtonHot}, ButtonMaximise},
         };
         for (const Row& row : rows) {
             CAPTURE(row.glowing);
-            for (int i = 0; i < 3; ++i) g.buttons[i].state = static_cast<ButtonState>(row.states[i]);
+            for (int i = 0; i < 3; ++i) g.buttons[i].state = row.states[i];
             g.paintEdge(EdgeTop, true);
             CHECK(IsWindowVisible(glow) == (row.glowing >= 0));
             if (row.glowing < 0) continue;
@@ -972,7 +973,7 @@ struct TitleDrag {
     // button held or not; not held back by the throttle.
     void move(int dx, bool held)
     {
-        lastMoveTick = GetTickCount() - 1000;
+        glassLayer.lastMoveTick = GetTickCount() - 1000;
         SendMessageW(top, WM_MOUSEMOVE, held ? MK_LBUTTON : 0, MAKELPARAM(kGrabX + dx, kGrabY));
     }
 };
@@ -1039,7 +1040,7 @@ TEST_CASE("a maximised window is neither moved nor resized by a drag, also one p
         // maximised window gives no sizing: either way nothing may move.
         SendMessageW(edge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.grabX, row.grabY));
         if (row.edge == EdgeTop) REQUIRE(f.glass->dragging);
-        lastMoveTick = GetTickCount() - 1000;
+        glassLayer.lastMoveTick = GetTickCount() - 1000;
         SendMessageW(edge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
         pump(100);
         CHECK(IsZoomed(f.target.hwnd));

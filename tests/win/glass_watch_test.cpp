@@ -127,13 +127,12 @@ struct Watched {
     TargetWindow window{L"watched"};
     HWND target = window.hwnd;
     FireGlass* glass = nullptr;
-    uint32_t (*savedClock)() = glassClock;
-    int32_t savedMode = renderMode;
+    tarnwell::RenderMode savedMode = renderMode;
 
     Watched()
     {
-        glassClock = testClock;
-        renderMode = tarnwell::kRenderModeRealtime;
+        glassLayer.clock = testClock;
+        renderMode = tarnwell::RenderMode::Realtime;
         manager = &wm;
         REQUIRE(window.process.started());
         REQUIRE(target != nullptr);
@@ -151,7 +150,7 @@ struct Watched {
     {
         manager = nullptr;
         wm.destroyAllFrames();
-        glassClock = savedClock;
+        glassLayer.reset();  // the program's own clock again
         renderMode = savedMode;
     }
     Watched(const Watched&) = delete;
@@ -370,10 +369,10 @@ TEST_CASE("the frame's own window moved, its caption changed and a change of mod
     }
     SUBCASE("the mode changed: the next pass looks, and blurs for the new mode")
     {
-        renderMode = tarnwell::kRenderModeSlow;
+        renderMode = tarnwell::RenderMode::Slow;
         CHECK(w.pass() == 1);
         CHECK(w.pass() == 0);
-        renderMode = tarnwell::kRenderModeRealtime;
+        renderMode = tarnwell::RenderMode::Realtime;
         CHECK(w.pass() == 1);
         CHECK(w.pass() == 0);
     }

@@ -203,8 +203,8 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
     FireGlass& glass = *area.frame;
     const int left = area.left, top = area.top, w = area.w, h = area.h;
 
-    const int32_t savedMode = renderMode;
-    for (int32_t mode : {tarnwell::kRenderModeSlow, tarnwell::kRenderModeRealtime}) {
+    const tarnwell::RenderMode savedMode = renderMode;
+    for (tarnwell::RenderMode mode : {tarnwell::RenderMode::Slow, tarnwell::RenderMode::Realtime}) {
         CAPTURE(mode);
         renderMode = mode;
         glass.refreshGlass(0);
@@ -239,8 +239,8 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
     PatternWindow& pattern = *area.pattern;
     const int w = area.w, h = area.h;
 
-    const int32_t savedMode = renderMode;
-    renderMode = tarnwell::kRenderModeRealtime;
+    const tarnwell::RenderMode savedMode = renderMode;
+    renderMode = tarnwell::RenderMode::Realtime;
     vcl::TBitmap& glassBitmap = *glass.capture[0];
     // The glass a full refresh makes of what the screen shows now.
     auto madeInFull = [&] {
@@ -268,7 +268,7 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
     CHECK(pixels(glassBitmap) == first);
     CHECK(glass.titlePanel->zbmp == &glassBitmap);
     CHECK(glass.captureLevel == 2);
-    CHECK_FALSE(refreshBusy);
+    CHECK_FALSE(glassLayer.refreshBusy);
 
     struct Change {
         const char* what;
@@ -296,7 +296,7 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
              g.paintEdge(tarnwell::EdgeTop, false);
              ShowWindow(g.edgePanel[tarnwell::EdgeTop]->Handle(), SW_HIDE);  // out of the copy, as above
          }},
-        {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = tarnwell::kRenderModeSlow; }},
+        {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = tarnwell::RenderMode::Slow; }},
     };
     for (const Change& c : changes) {
         CAPTURE(c.what);

@@ -27,7 +27,7 @@ TEST_CASE("showcase" * doctest::skip())
     glass.showFrame();
     GetWindowTextW(hwnd, glass.title, FireGlass::kTitleCapacity);
     for (int e = 0; e < 4; ++e) glass.paintEdge(e, true);
-    renderMode = tarnwell::kRenderModeRealtime;
+    renderMode = tarnwell::RenderMode::Realtime;
     for (int i = 0; i < 120; ++i) {
         if (i == 40) {
             glass.buttons[0].state = tarnwell::ButtonHot;  // show a hot close button for the picture
@@ -67,7 +67,7 @@ TEST_CASE("showcase active" * doctest::skip())
         GetWindowTextW(hwnd, glass->title, FireGlass::kTitleCapacity);
         for (int e = 0; e < 4; ++e) glass->paintEdge(e, true);
     }
-    renderMode = tarnwell::kRenderModeRealtime;
+    renderMode = tarnwell::RenderMode::Realtime;
     for (int i = 0; i < 160; ++i) {
         active.refreshGlass(0);
         inactive.refreshGlass(0);

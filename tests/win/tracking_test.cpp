@@ -614,7 +614,7 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
 
         MyAeroPanel* edge = glass->edgePanel[row.edge].get();
         glass->edgeMouseDown(edge, vcl::mbLeft, vcl::ssLeft, row.grabX, row.grabY);
-        lastMoveTick = GetTickCount() - 1000;  // not held back by the throttle
+        glassLayer.lastMoveTick = GetTickCount() - 1000;  // not held back by the throttle
         glass->edgeMouseMove(edge, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
         glass->edgeMouseUp(edge, vcl::mbLeft, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
         CHECK(sameRect(windowRect(nested::window), before));  // asked, not yet carried out
@@ -661,12 +661,12 @@ struct TitleDrag {
     // by the throttle.
     void handledMove(int dx)
     {
-        lastMoveTick = GetTickCount() - 1000;
+        glassLayer.lastMoveTick = GetTickCount() - 1000;
         framed.glass->edgeMouseMove(top, vcl::ssLeft, kGrabX + dx, kGrabY);
     }
     void droppedMove(int dx)
     {
-        lastMoveTick = GetTickCount();
+        glassLayer.lastMoveTick = GetTickCount();
         framed.glass->edgeMouseMove(top, vcl::ssLeft, kGrabX + dx, kGrabY);
     }
     // Sent, not posted: no timer of this thread runs meanwhile, only the
@@ -789,7 +789,7 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
     CHECK_FALSE(nested::requestOnClip);
     CHECK(visibleAfterShutdown == 0);
     for (HWND w : frameWindows) CHECK_FALSE(IsWindow(w));
-    CHECK_FALSE(refreshBusy);
+    CHECK_FALSE(glassLayer.refreshBusy);
     CHECK_FALSE(eventBusy);
 }
 
