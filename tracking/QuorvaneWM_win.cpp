@@ -147,7 +147,7 @@ void QuorvaneWM::noteScreenChange(HWND window, int32_t code)
     for (FrameNode* n = frames; n; n = n->next) {
         if (n->doomed) continue;
         // A window drawn in, or moved, away from a title area leaves its glass as it is.
-        if (!changeReaches(change, known, now, beforeKnown, before, toIntRect(n->glass->lookedAt))) continue;
+        if (!changeReaches(change, known, now, beforeKnown, before, toIntRect(n->glass->titleGlass().lookedAt()))) continue;
         n->glass->glassWatch.markStale();
     }
 }
@@ -188,7 +188,7 @@ void QuorvaneWM::handleOne(HWND window, int32_t code, bool late)
     case EVENT_SETTEXT:
         if (FireGlass* glass = findFrame(window)) {
             glass->readTitle();
-            glass->refreshGlass(0);
+            glass->refreshGlass();
             glass->paintEdge(EdgeTop, true);
         }
         break;
@@ -383,7 +383,7 @@ void QuorvaneWM::refreshAll()
             refreshCount = 0;
         }
         // Only a glass that may show an old picture looks at the screen again.
-        if (!n->doomed && n->glass->glassWatch.due(glassClock(), renderMode)) n->glass->refreshGlass(0);
+        if (!n->doomed && n->glass->glassWatch.due(glassClock(), renderMode)) n->glass->refreshGlass();
     }
 }
 
