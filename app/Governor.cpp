@@ -14,7 +14,7 @@ float single(float v) {
 }  // namespace
 
 GovernorDecision governorMeasure(GovernorState& s, int64_t wallNow, int64_t cpuNow) {
-    const GovernorDecision none{false, 0, 0, nullptr};
+    const GovernorDecision none{false, RenderMode::Slow, 0, nullptr};
     if (s.governorTicks == 0) return none;
 
     // Single precision on purpose: the threshold test is defined on these values,
@@ -26,9 +26,8 @@ GovernorDecision governorMeasure(GovernorState& s, int64_t wallNow, int64_t cpuN
 
     s.loadScore += (share >= kBusyShare) ? kBusyStep : -kQuietStep;
 
-    const GovernorDecision decision = (s.loadScore >= kSlowFromScore)
-        ? GovernorDecision{true, kRenderModeSlow, kSlowIntervalMs, "Slow Mode"}
-        : GovernorDecision{true, kRenderModeRealtime, kRealtimeIntervalMs, "Realtime Mode"};
+    const RenderMode mode = (s.loadScore >= kSlowFromScore) ? RenderMode::Slow : RenderMode::Realtime;
+    const GovernorDecision decision{true, mode, refreshIntervalMs(mode), renderModeLabel(mode)};
 
     if (s.loadScore < 0) s.loadScore = 0;
     if (s.loadScore > kMaxLoadScore) s.loadScore = kMaxLoadScore;

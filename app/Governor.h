@@ -15,9 +15,6 @@ struct GovernorState {
     int64_t lastCpuTime = 0;     // 100-ns units, same moment
 };
 
-constexpr uint32_t kSlowIntervalMs = 100;
-constexpr uint32_t kRealtimeIntervalMs = 50;
-
 // Share of one processor at or above which a tick counts as busy.
 constexpr double kBusyShare = 0.09;
 constexpr int32_t kBusyStep = 8;
@@ -25,9 +22,9 @@ constexpr int32_t kQuietStep = 4;
 constexpr int32_t kSlowFromScore = 96;
 constexpr int32_t kMaxLoadScore = 128;
 
-// decided false: nothing to change (renderMode 0, timerInterval 0, label null).
-// Otherwise 2/50/"Realtime Mode" or 1/100/"Slow Mode".
-struct GovernorDecision { bool decided; int32_t renderMode; uint32_t timerInterval; const char* label; };
+// decided false: nothing to change (timerInterval 0, label null). Otherwise the
+// mode chosen, with its refresh interval and label (glass/RenderMode.h).
+struct GovernorDecision { bool decided; RenderMode renderMode; uint32_t timerInterval; const char* label; };
 
 // The measuring part of a tick, fed with fresh wall-clock and process-CPU
 // readings (100-ns units). No decision on the first tick or when the wall clock

@@ -20,7 +20,7 @@ void governorStart()
 {
     ownProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId());
     governorState = tarnwell::GovernorState{};
-    renderMode = tarnwell::kRenderModeSlow;
+    renderMode = tarnwell::RenderMode::Slow;
 }
 
 tarnwell::GovernorDecision governorTick()

@@ -180,8 +180,8 @@ void TZephlux::switchOff(bool settle)
     // uses or deletes it again. A walk of its list may still be running under
     // the caller (a box shown inside it runs a message loop): then the walk's
     // end deletes it, with the frames. From the destructor only the manager's
-    // own record goes: the frames' windows go with this form's components,
-    // and the program ends right afterwards.
+    // own record goes: the frames, which alone own their windows, are left to
+    // the program's end, which follows right afterwards.
     QuorvaneWM* manager = windowManager;
     windowManager = nullptr;
     QuorvaneWM::dispose(manager);

@@ -4,7 +4,7 @@ namespace tarnwell {
 
 namespace {
 
-void makeOnly(int32_t states[3], int index, int32_t state) {
+void makeOnly(ButtonState states[3], int index, ButtonState state) {
     for (int i = 0; i < 3; ++i) states[i] = ButtonNormal;
     states[index] = state;
 }
@@ -33,7 +33,7 @@ bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick) {
     return true;
 }
 
-bool trackHot(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y, int& composedAt) {
+bool trackHot(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y, int& composedAt) {
     composedAt = -1;
     bool over = false;
     for (int i = 0; i < 3; ++i) {
@@ -56,7 +56,7 @@ CursorChoice topEdgeCursor(int32_t Y) {
     return CursorKeep;
 }
 
-bool statesChanged(const int32_t states[3], int32_t last[3]) {
+bool statesChanged(const ButtonState states[3], ButtonState last[3]) {
     bool changed = false;
     for (int i = 0; i < 3; ++i) {
         if (states[i] != last[i]) changed = true;
@@ -65,7 +65,7 @@ bool statesChanged(const int32_t states[3], int32_t last[3]) {
     return changed;
 }
 
-int pressButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
+int pressButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
     for (int i = 0; i < 3; ++i) {
         if (onButton(boxes[i], X, Y) && boxes[i].enabled && states[i] != ButtonPressed) {
             makeOnly(states, i, ButtonPressed);
@@ -75,7 +75,7 @@ int pressButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t 
     return -1;
 }
 
-int releaseButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
+int releaseButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
     for (int i = 0; i < 3; ++i) {
         if (onButton(boxes[i], X, Y) && states[i] == ButtonPressed) {
             makeOnly(states, i, ButtonHot);

@@ -9,6 +9,8 @@
 
 namespace tarnwell {
 
+// A caption button's state; its value is also the index of the state's face
+// in the button's sprite strip (normal, hot, pressed side by side).
 enum ButtonState : int32_t { ButtonNormal = 0, ButtonHot = 1, ButtonPressed = 2 };
 
 // A button as the frame holds it: (left, top) is the base the last top edge
@@ -54,7 +56,7 @@ bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick);
 // is how a shared column lights its two buttons in turn. Over no button, all three
 // become normal, a pressed one included. Returns whether the pointer is over a
 // button; composedAt is -1 when no button was made hot.
-bool trackHot(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y, int& composedAt);
+bool trackHot(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y, int& composedAt);
 
 enum CursorChoice { CursorKeep, CursorSizeNS, CursorDefault };
 
@@ -65,16 +67,16 @@ CursorChoice topEdgeCursor(int32_t Y);
 
 // True when states differ from last (the states after the previous handled move
 // on any top edge); copies states into last either way.
-bool statesChanged(const int32_t states[3], int32_t last[3]);
+bool statesChanged(const ButtonState states[3], ButtonState last[3]);
 
 // Left press on the top edge: the first enabled button under the pointer that
 // is not already pressed becomes pressed and the others normal; returns its index. -1
 // when no button became pressed, states unchanged: the press starts a drag.
-int pressButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
+int pressButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
 
 // Release of any mouse button on the top edge: the first pressed button under the
 // pointer becomes hot and the others normal; returns its index, whose action is
 // due. -1 when none, states unchanged.
-int releaseButton(int32_t states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
+int releaseButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
 
 }  // namespace tarnwell

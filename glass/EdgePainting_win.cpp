@@ -98,10 +98,10 @@ void shareTopmost(HWND window, HWND target)
 
 void FireGlass::measure()
 {
-    ++targetMeasures;
-    shape_ = measureTarget(target, windowRect);
+    edgeLayout_.measured();
+    shape_ = measureTarget(target, edgeLayout_.windowRect());
     layout_ = frameLayout(shape_, skinSlices);
-    captionHeight = layout_.captionHeight;
+    edgeLayout_.laidOut(layout_.captionHeight);
     if (layout_.maximised && captionTextRows_ == 0) {
         // The caption's font, as drawCaption and the title glass set it.
         TBitmap probe;
@@ -115,7 +115,7 @@ void FireGlass::measure()
 void FireGlass::placeTitlePanel()
 {
     const Placement t = layout_.title;
-    HWND panel = titlePanel->Handle(), above = edgePanel[EdgeTop]->Handle();
+    HWND panel = titlePanel()->Handle(), above = edgePanel(EdgeTop)->Handle();
     shareTopmost(panel, target);
     // Called at every refresh: where the panel already stands there, directly
     // below the top edge, the call would change nothing, yet it costs a round
@@ -138,7 +138,7 @@ bool FireGlass::framePlaced() const
 {
     RECT r;
     if (!GetWindowRect(target, &r)) return true;  // nothing left to follow
-    ++targetMeasures;
+    edgeLayout_.measured();
     return placedFor(frameLayout(measureTarget(target, r), skinSlices));
 }
 
@@ -151,21 +151,21 @@ bool FireGlass::placedAsFollowed() const
     if (now.left == measured.left && now.top == measured.top && now.right == measured.right &&
         now.bottom == measured.bottom)
         return placedFor(layout_);
-    ++targetMeasures;
+    edgeLayout_.measured();
     return placedFor(frameLayout(measureTarget(target, r), skinSlices));
 }
 
 bool FireGlass::placedFor(const FrameLayout& now) const
 {
-    auto at = [](const std::unique_ptr<MyAeroPanel>& panel, const Placement& p) {
+    auto at = [](MyAeroPanel* panel, const Placement& p) {
         return panel->HandleAllocated() && standsAt(panel->Handle(), p);
     };
     for (int e = 0; e < 4; ++e) {
-        if (now.edgeShown[e] ? !at(edgePanel[e], now.edges[e])
-                             : edgePanel[e]->HandleAllocated() && IsWindowVisible(edgePanel[e]->Handle()))
+        if (now.edgeShown[e] ? !at(edgePanel(e), now.edges[e])
+                             : edgePanel(e)->HandleAllocated() && IsWindowVisible(edgePanel(e)->Handle()))
             return false;
     }
-    return at(titlePanel, now.title);
+    return at(titlePanel(), now.title);
 }
 
 bool FireGlass::frameStacked() const
@@ -207,16 +207,16 @@ void FireGlass::showFrame()
 {
     loadSkin();
     for (int e = 0; e < 4; ++e) {
-        edgePanel[e]->SetVisible(true);
-        detach(edgePanel[e]->Handle());
-        addExStyle(edgePanel[e]->Handle(), WS_EX_NOACTIVATE);
+        edgePanel(e)->SetVisible(true);
+        detach(edgePanel(e)->Handle());
+        addExStyle(edgePanel(e)->Handle(), WS_EX_NOACTIVATE);
     }
-    detach(titlePanel->Handle());
-    buttonPanel->SetVisible(true);
-    titlePanel->SetVisible(true);
-    detach(buttonPanel->Handle());
-    addExStyle(titlePanel->Handle(), WS_EX_LAYERED);
-    SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
+    detach(titlePanel()->Handle());
+    buttonPanel()->SetVisible(true);
+    titlePanel()->SetVisible(true);
+    detach(buttonPanel()->Handle());
+    addExStyle(titlePanel()->Handle(), WS_EX_LAYERED);
+    SetLayeredWindowAttributes(titlePanel()->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
     {
         MeasureOnce once(*this);
         for (int e = 0; e < 4; ++e) paintEdge(e, true);
@@ -228,7 +228,7 @@ void FireGlass::setActive(bool nowActive)
 {
     if (active == nowActive) return;
     active = nowActive;
-    SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
+    SetLayeredWindowAttributes(titlePanel()->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
     MeasureOnce once(*this);
     for (int e = 0; e < 4; ++e) paintEdge(e, true);
 }
@@ -236,9 +236,9 @@ void FireGlass::setActive(bool nowActive)
 bool FireGlass::followTarget(int edge)
 {
     if (!IsWindow(target)) return false;
-    const RECT remembered = windowRect;
-    GetWindowRect(target, &windowRect);
-    const bool moved = std::memcmp(&remembered, &windowRect, sizeof(RECT)) != 0;
+    RECT now = edgeLayout_.windowRect();
+    GetWindowRect(target, &now);
+    const bool moved = edgeLayout_.follow(now);
     if (moved || !measuredOnce_) measure();
     measuredOnce_ = measureOnces_ > 0;
     // The cut begins at the window's line, which may change while its
@@ -252,7 +252,7 @@ bool FireGlass::followTarget(int edge)
         glass::sendClip(target, CLIP_CAPTION);
     }
 
-    HWND window = edgePanel[edge]->Handle();
+    HWND window = edgePanel(edge)->Handle();
     addExStyle(window, WS_EX_LAYERED);
     if (!layout_.edgeShown[edge]) {
         // A maximised window has no side or bottom edge.
@@ -276,7 +276,7 @@ void FireGlass::paintEdge(int edge, bool full)
 {
     if (!followTarget(edge) || !full) return;
 
-    HWND window = edgePanel[edge]->Handle();
+    HWND window = edgePanel(edge)->Handle();
     skin[edge]->SetPixelFormat(pf32bit);
     const Placement p = layout_.edges[edge];
     // The top edge of a maximised window shows part of a larger picture.
@@ -308,7 +308,7 @@ void FireGlass::paintEdge(int edge, bool full)
         drawIcon(*compose);
     }
     showLayered(window, p, *compose, shownFrom, frameOpacity(active).edges);
-    ++edgesComposed;
+    edgeLayout_.composed();
 }
 
 // The maximise button shows the face of the window's placement however the
@@ -320,7 +320,7 @@ void FireGlass::followPlacementFace()
     if (layout_.maximised == restoreFace_) return;
     restoreFace_ = layout_.maximised;
     try {
-        buttons[ButtonMaximise].image->LoadFromFile(restoreFace_ ? L"LIB\\Restore.tmg" : L"LIB\\Max.tmg");
+        buttons_[ButtonMaximise].image->LoadFromFile(restoreFace_ ? L"LIB\\Restore.tmg" : L"LIB\\Max.tmg");
     } catch (const vcl::Exception&) {
     }
 }
@@ -331,17 +331,17 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
     // Where the picture's top-left corner lies on the screen, and the buttons'
     // base in the top edge window's own coordinates, where the mouse is tested.
     const Origin from = layout_.topSource;
-    const int ex = edgePanel[EdgeTop]->Left() - from.x, ey = edgePanel[EdgeTop]->Top() - from.y;
+    const int ex = edgePanel(EdgeTop)->Left() - from.x, ey = edgePanel(EdgeTop)->Top() - from.y;
     bool glowShown = false;
     for (int i = 0; i < 3; ++i) {
-        MyButton& b = buttons[i];
+        MyButton& b = buttons_[i];
         b.left = w - from.x;
         b.top = -from.y;
         ClippedPlacement glow{glowPlacement(b.shape(), ex, ey, w, overlay[i]->Width(), overlay[i]->Height()), {0, 0}};
         // The glow of a maximised window's button stays on the work area too.
         if (layout_.bounded) glow = clipToArea(glow.place, layout_.bounds);
-        if (!glowShown && b.state == 1 && glow.place.width > 0 && glow.place.height > 0) {
-            HWND panel = buttonPanel->Handle();
+        if (!glowShown && b.state == ButtonHot && glow.place.width > 0 && glow.place.height > 0) {
+            HWND panel = buttonPanel()->Handle();
             addExStyle(panel, WS_EX_LAYERED);
             SetWindowPos(panel, HWND_TOPMOST, glow.place.x, glow.place.y, glow.place.width, glow.place.height,
                          SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -362,7 +362,7 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
         }
     }
     if (!glowShown)
-        SetWindowPos(buttonPanel->Handle(), nullptr, 0, 0, 0, 0,
+        SetWindowPos(buttonPanel()->Handle(), nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -371,13 +371,14 @@ int FireGlass::captionEnd(int surfaceWidth) const
     // The caption ends before the first button the window shows, as on its
     // own title bar: on a narrow window it would run over the buttons' faces.
     int end = surfaceWidth;
-    for (const MyButton& b : buttons)
+    for (const MyButton& b : buttons_)
         if (b.shown) end = std::min(end, buttonDrawRect(b.shape(), surfaceWidth, 0).x - kCaptionButtonGap);
     return end;
 }
 
 void FireGlass::drawCaption(TBitmap& surface)
 {
+    const wchar_t* title = titleGlass_.title();
     if (title[0] == L'\0') return;
     const int top = kCaptionOrigin.y - captionLift_;
     const int w = captionEnd(surface.Width()) - kCaptionOrigin.x, h = surface.Height() - top;

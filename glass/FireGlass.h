@@ -2,8 +2,10 @@
 // and the bitmaps they show, the caption buttons, the drag state and a copy of
 // the window's caption.
 //
-// Its work is spread over files by job, and each block of state below names
-// the file that writes it:
+// Its work is spread over files by job. A block of state that is a type of its
+// own (EdgeLayout, Drag, TitleGlass, the panels) is written by its member functions alone
+// and read elsewhere through a const accessor; each other block names the
+// file that writes it. The files:
 //   FireGlass_win.cpp      building and destroying the frame, reading its skin, hiding it
 //   EdgePainting_win.cpp   showing the frame, following the target, placing and composing the edges
 //   TitleGlass_win.cpp     the caption copy and the title glass
@@ -16,10 +18,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "glass/CaptionButtons.h"
 #include "glass/FrameGeometry.h"
+#include "glass/GlassLayer.h"
 #include "glass/GlassMemo.h"
 #include "glass/GlassWatch.h"
 #include "glass/MyAeroPanel.h"
@@ -53,14 +57,124 @@ public:
         tarnwell::ButtonShape shape() const { return {offsetX, offsetY, width, height}; }
     };
 
-    // Builds the frame's panels as components of owner (the control window).
-    // Raises the bitmap reader's error when a button sprite cannot be read;
-    // whatever was built by then goes with its members, and no request reaches
-    // a target (none is set yet).
+    // Capacity, in UTF-16 code units, of every copy of the caption into title.
+    static constexpr int kTitleCapacity = 257;
+
+    // The target's rectangle as the frame last followed it, the caption height
+    // laid out for it, and two counts (EdgePainting_win.cpp; a drag that moves
+    // the target follows it too, FrameMouse_win.cpp).
+    class EdgeLayout {
+    public:
+        const RECT& windowRect() const { return windowRect_; }
+        int32_t captionHeight() const { return captionHeight_; }
+        uint32_t edgesComposed() const { return edgesComposed_; }  // compositions of an edge picture
+        // Measurements of the target (line, border, placement, monitor).
+        uint32_t targetMeasures() const { return targetMeasures_; }
+
+        // The frame follows the target at now; true when that differs from
+        // the rectangle it followed before.
+        bool follow(const RECT& now)
+        {
+            const bool moved = std::memcmp(&now, &windowRect_, sizeof(RECT)) != 0;
+            windowRect_ = now;
+            return moved;
+        }
+        void laidOut(int32_t captionHeight) { captionHeight_ = captionHeight; }
+        void composed() { ++edgesComposed_; }
+        // Counted by the questions that measure the target too, which change
+        // nothing of the frame.
+        void measured() const { ++targetMeasures_; }
+
+    private:
+        RECT windowRect_{0, 0, 0, 0};
+        int32_t captionHeight_ = 0;
+        uint32_t edgesComposed_ = 0;
+        mutable uint32_t targetMeasures_ = 0;
+    };
+
+    // A drag under way on an edge window, and where in its edge window the
+    // pointer took hold (FrameMouse_win.cpp).
+    class Drag {
+    public:
+        bool dragging() const { return dragging_; }
+        int32_t grabX() const { return grabX_; }
+        int32_t grabY() const { return grabY_; }
+
+        // A press at (X, Y) of the edge window: where a drag, if one begins,
+        // takes hold.
+        void grab(int32_t X, int32_t Y)
+        {
+            grabX_ = X;
+            grabY_ = Y;
+        }
+        void begin() { dragging_ = true; }
+        void end() { dragging_ = false; }
+
+    private:
+        int32_t grabX_ = 0;
+        int32_t grabY_ = 0;
+        bool dragging_ = false;
+    };
+
+    // The title glass and the caption it carries (TitleGlass_win.cpp): its
+    // bitmap, what its last pass was made from, the level of its screen copy,
+    // and counts. A drag that moves or sizes the top lowers the level
+    // (FrameMouse_win.cpp).
+    class TitleGlass {
+    public:
+        TitleGlass();
+
+        // The glass's bitmap: the bitmap is the frame's for its life, its
+        // pixels the picture the title panel shows.
+        vcl::TBitmap& capture() const { return *capture_; }
+        // The target's caption, as readTitle last found it.
+        const wchar_t* title() const { return title_; }
+        // 2 once a refresh has copied the screen, 0 again when a drag moves
+        // or sizes the top: a glass from a fresh copy takes its mode's blurs
+        // (glass/RenderMode.h), any other a single blur.
+        int32_t captureLevel() const { return captureLevel_; }
+        // The last refresh's screen copy, caption, mode and glass: a refresh
+        // that copies the same finds its glass already made.
+        const tarnwell::GlassMemo& lastPass() const { return lastPass_; }
+        tarnwell::GlassMemo& lastPass() { return lastPass_; }
+        uint32_t glassMade() const { return glassMade_; }        // refreshes that made the glass
+        uint32_t glassKept() const { return glassKept_; }        // refreshes that found it already made
+        uint32_t screenCopies() const { return screenCopies_; }  // looks at the screen behind the title area
+        const RECT& lookedAt() const { return lookedAt_; }       // the title panel's rectangle at the last look
+
+        // Copies now into the caption; false, and nothing copied, when it is
+        // the same.
+        bool takeTitle(const wchar_t* now);
+        // A refresh copies the screen behind area.
+        void copied(const RECT& area)
+        {
+            captureLevel_ = 2;
+            lookedAt_ = area;
+            ++screenCopies_;
+        }
+        void topMoved() { captureLevel_ = 0; }
+        void made() { ++glassMade_; }
+        void kept() { ++glassKept_; }
+
+    private:
+        std::unique_ptr<vcl::TBitmap> capture_;
+        wchar_t title_[kTitleCapacity] = {};
+        int32_t captureLevel_ = 0;
+        tarnwell::GlassMemo lastPass_;
+        uint32_t glassMade_ = 0;
+        uint32_t glassKept_ = 0;
+        uint32_t screenCopies_ = 0;
+        RECT lookedAt_{0, 0, 0, 0};
+    };
+
+    // Builds the frame's panels: windows of owner's (the control window)
+    // until showFrame detaches them, objects of the frame's alone (no
+    // components of owner). Raises the bitmap reader's error when a button
+    // sprite cannot be read; whatever was built by then goes with its members,
+    // and no request reaches a target (none is set yet).
     explicit FireGlass(vcl::TWinControl* owner);
     // Gives the target its caption back before any frame window goes, and
-    // asks it to repaint once they all have. A frame goes before its owner:
-    // the owner frees the panels it still holds as components.
+    // asks it to repaint once they all have. A frame goes before its owner.
     ~FireGlass();
     FireGlass(const FireGlass&) = delete;
     FireGlass& operator=(const FireGlass&) = delete;
@@ -104,7 +218,7 @@ public:
     // glass, which carries it, for a new look.
     void readTitle();
     void drawCaptionButtons(vcl::TBitmap& surface);
-    void refreshGlass(int index);
+    void refreshGlass();
     void drawGlowTitle(vcl::TBitmap& bitmap, int x, int y, int width, int height);
     static void blurGlass(vcl::TBitmap& bitmap, int left, int top, int width, int height);
 
@@ -118,9 +232,6 @@ public:
     // moves of the pointer move nothing.
     void endDrag();
 
-    // Capacity, in UTF-16 code units, of every copy of the caption into title.
-    static constexpr int kTitleCapacity = 257;
-
     // --- Given by the frame manager (tracking/QuorvaneWM_win.cpp) once the
     // frame is built: the window it decorates, that window's own window menu,
     // and the look to show first.
@@ -131,57 +242,55 @@ public:
     bool active = true;
 
     // --- Built with the frame (FireGlass_win.cpp), the skin read by loadSkin:
-    // the frame windows and the pictures they are made of. Owned here; the
-    // panels are components of owner too, and leave its list when they go.
-    vcl::TWinControl* owner;
-    std::unique_ptr<MyAeroPanel> edgePanel[4];
-    std::unique_ptr<MyAeroPanel> titlePanel;
-    std::unique_ptr<MyAeroPanel> buttonPanel;  // the glow of a hot caption button
+    // the frame windows and the pictures they are made of.
+    vcl::TWinControl* const owner;
+    MyAeroPanel* edgePanel(int edge) const { return panels_.edges[edge].get(); }
+    MyAeroPanel* titlePanel() const { return panels_.title.get(); }
+    MyAeroPanel* buttonPanel() const { return panels_.glow.get(); }  // the glow of a hot caption button
     std::unique_ptr<vcl::TBitmap> skin[4];
     std::unique_ptr<vcl::TBitmap> overlay[3];  // the buttons' glows
-    std::unique_ptr<vcl::TBitmap> capture[4];  // the title glass (TitleGlass_win.cpp draws it)
     std::unique_ptr<vcl::TBitmap> compose;     // an edge's picture (EdgePainting_win.cpp draws it)
     tarnwell::IntRect skinSlices[4][3] = {};
     // Sprites and shapes read with the frame; the maximise sprite follows the
     // window's placement (EdgePainting_win.cpp, FrameCommands_win.cpp). The
-    // edge painting writes each button's base, the mouse handling its state.
-    MyButton buttons[3];
+    // edge painting writes each button's base, the mouse handling its state,
+    // the style's reading whether it is shown and enabled (FrameStyle_win.cpp).
+    using Buttons = MyButton[3];
+    const Buttons& buttons() const { return buttons_; }
 
-    // --- The edge painting (EdgePainting_win.cpp): the target's rectangle as
-    // last followed, the caption height laid out for it, and a count.
-    RECT windowRect{0, 0, 0, 0};
-    int32_t captionHeight = 0;
-    uint32_t edgesComposed = 0;  // compositions of an edge picture
-    mutable uint32_t targetMeasures = 0;  // measurements of the target (line, border, placement, monitor)
+    // --- The state of the edge painting, the mouse handling and the title
+    // glass, to read.
+    const EdgeLayout& edgeLayout() const { return edgeLayout_; }
+    const Drag& drag() const { return drag_; }
+    const TitleGlass& titleGlass() const { return titleGlass_; }
 
-    // --- The mouse handling (FrameMouse_win.cpp): a drag under way, and where
-    // in its edge window the pointer took hold.
-    int32_t grabX = 0;
-    int32_t grabY = 0;
-    bool dragging = false;
-
-    // --- The caption and the title glass (TitleGlass_win.cpp).
-    wchar_t title[kTitleCapacity] = {};  // the target's caption, as readTitle last found it
-    // 2 once a refresh has copied the screen, 0 again when a drag moves or
-    // sizes the top (FrameMouse_win.cpp): the Realtime Mode blurs the glass
-    // a second time only at 2.
-    int32_t captureLevel = 0;
-    // Per capture bitmap, the last refresh's screen copy, caption, mode and
-    // glass: a refresh that copies the same finds its glass already made.
-    tarnwell::GlassMemo lastPass[4];
-    uint32_t glassMade = 0;  // refreshes that made the glass
-    uint32_t glassKept = 0;  // refreshes that found it already made
     // Whether the next refresh pass must look at the screen behind the title
     // area; the pass leaves the glass as it is otherwise. The manager marks it
-    // for the screen's changes it hears of.
+    // for the screen's changes it hears of, and reads where the last look was
+    // (titleGlass().lookedAt()).
     tarnwell::GlassWatch glassWatch;
-    uint32_t screenCopies = 0;    // looks at the screen behind the title area
-    RECT lookedAt{0, 0, 0, 0};    // the title panel's rectangle at the last look
 
 private:
+    // The six frame windows, owned here alone. They go in the order the
+    // destructor names.
+    struct Panels {
+        std::unique_ptr<MyAeroPanel> edges[4];
+        std::unique_ptr<MyAeroPanel> title;
+        std::unique_ptr<MyAeroPanel> glow;
+    } panels_;
     // The six frame windows in this order: the four edges by index, the title
     // panel, the glow.
     std::array<MyAeroPanel*, 6> panels() const;
+
+    EdgeLayout edgeLayout_;
+    Drag drag_;
+    TitleGlass titleGlass_;
+    Buttons buttons_;
+
+    // Puts a frame in a state a test needs and the frame's own work does not
+    // give it at will (a caption no window has, three buttons pressed at
+    // once); tests/win/support/FireGlassTestApi.h.
+    friend struct FireGlassTestApi;
 
     // --- Edge painting (EdgePainting_win.cpp).
     // Follows the target with the frame window of one edge: reads the target's
@@ -280,16 +389,3 @@ private:
     RECT glassShownAt_{0, 0, 0, 0};  // the title panel's rectangle when the glass was last painted
 };
 
-// Program-wide state shared by all frames.
-// The title glass (TitleGlass_win.cpp): a refresh under way, and the row
-// table of the blur.
-extern bool refreshBusy;
-extern uint32_t* blurRows[2048];
-// Milliseconds, as GetTickCount counts them: the time of the glass's looks at
-// the screen. A pointer, so that a test can run the passes on a clock of its own.
-extern uint32_t (*glassClock)();
-// The mouse handling (FrameMouse_win.cpp): the last drag move let through,
-// and the caption buttons' states last painted (as the state table in
-// glass/CaptionButtons.h takes them).
-extern uint32_t lastMoveTick;
-extern int32_t lastButtonStates[3];

@@ -21,42 +21,44 @@ void removeChildStyle(HWND hwnd)
     SetWindowLongW(hwnd, GWL_STYLE, GetWindowLongW(hwnd, GWL_STYLE) & ~WS_CHILD);
 }
 
+// A frame window: no component of owner (the frame alone frees it), and a
+// child of owner's window until showFrame detaches it.
+std::unique_ptr<MyAeroPanel> framePanel(TWinControl* owner)
+{
+    auto panel = std::make_unique<MyAeroPanel>(nullptr);
+    panel->SetParent(owner);
+    return panel;
+}
+
 }  // namespace
 
 FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
 {
-    captureLevel = 0;
     for (int e = 0; e < 4; ++e) {
-        capture[e] = std::make_unique<TBitmap>();
-        capture[e]->SetPixelFormat(pf32bit);
         skin[e] = std::make_unique<TBitmap>();
         if (e < 3) {
             overlay[e] = std::make_unique<TBitmap>();
             overlay[e]->SetPixelFormat(pf32bit);
         }
-        edgePanel[e] = std::make_unique<MyAeroPanel>(owner);
-        edgePanel[e]->SetParent(owner);
+        panels_.edges[e] = framePanel(owner);
     }
     compose = std::make_unique<TBitmap>();
-    titlePanel = std::make_unique<MyAeroPanel>(owner);
-    titlePanel->SetParent(owner);
-    buttonPanel = std::make_unique<MyAeroPanel>(owner);
-    buttonPanel->SetParent(owner);
+    panels_.title = framePanel(owner);
+    panels_.glow = framePanel(owner);
 
     for (int e = 0; e < 4; ++e)
         for (int s = 0; s < 3; ++s) skinSlices[e][s] = kSkinSlices[e][s];
 
     for (int i = 0; i < 3; ++i) {
-        buttons[i].image->LoadFromFile(kSpriteFiles[i]);
-        buttons[i].offsetX = kButtonShapes[i].offsetX;
-        buttons[i].offsetY = kButtonShapes[i].offsetY;
-        buttons[i].width = kButtonShapes[i].width;
-        buttons[i].height = kButtonShapes[i].height;
+        buttons_[i].image->LoadFromFile(kSpriteFiles[i]);
+        buttons_[i].offsetX = kButtonShapes[i].offsetX;
+        buttons_[i].offsetY = kButtonShapes[i].offsetY;
+        buttons_[i].width = kButtonShapes[i].width;
+        buttons_[i].height = kButtonShapes[i].height;
     }
-    dragging = false;
 
     for (int e = 0; e < 4; ++e) {
-        MyAeroPanel* p = edgePanel[e].get();
+        MyAeroPanel* p = edgePanel(e);
         HWND h = p->Handle();
         addExStyle(h, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
         removeChildStyle(h);
@@ -74,16 +76,15 @@ FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
         if (e == EdgeLeft || e == EdgeRight) p->Cursor = crSizeWE;
         if (e == EdgeBottom) p->Cursor = crSizeNS;
     }
-    addExStyle(buttonPanel->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
-    removeChildStyle(buttonPanel->Handle());
-    buttonPanel->SetCaption(L"");
+    addExStyle(buttonPanel()->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+    removeChildStyle(buttonPanel()->Handle());
+    buttonPanel()->SetCaption(L"");
     // With the layered style that showFrame adds, the mouse passes through.
-    addExStyle(titlePanel->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
-    removeChildStyle(titlePanel->Handle());
-    titlePanel->SetCaption(L"");
+    addExStyle(titlePanel()->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
+    removeChildStyle(titlePanel()->Handle());
+    titlePanel()->SetCaption(L"");
 
-    lstrcpynW(title, L"QuorvaneWindowClass", kTitleCapacity);
-    captionHeight = captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE));
+    edgeLayout_.laidOut(captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE)));
 }
 
 FireGlass::~FireGlass()
@@ -91,9 +92,9 @@ FireGlass::~FireGlass()
     // The caption comes back before any frame window goes: the target never
     // stands without both.
     glass::sendClip(target, UNCLIP_CAPTION);
-    for (auto& edge : edgePanel) edge.reset();
-    titlePanel.reset();
-    buttonPanel.reset();
+    for (auto& edge : panels_.edges) edge.reset();
+    panels_.title.reset();
+    panels_.glow.reset();
     // Once every frame window has gone: the target paints what they covered.
     glass::sendToTarget(target, WM_PAINT, 0, 0);
     // The bitmaps and a menu of the frame's own go with the members.
@@ -101,8 +102,7 @@ FireGlass::~FireGlass()
 
 std::array<MyAeroPanel*, 6> FireGlass::panels() const
 {
-    return {edgePanel[0].get(), edgePanel[1].get(), edgePanel[2].get(),
-            edgePanel[3].get(), titlePanel.get(),   buttonPanel.get()};
+    return {edgePanel(0), edgePanel(1), edgePanel(2), edgePanel(3), titlePanel(), buttonPanel()};
 }
 
 bool FireGlass::ownsWindow(HWND window) const

@@ -41,12 +41,12 @@ void FireGlass::buttonAction(int index)
         if (maximised) {
             if (glass::showTarget(target, SW_RESTORE)) {
                 restoreFace_ = false;
-                buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
+                buttons_[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
             }
         } else {
             if (glass::showTarget(target, SW_SHOWMAXIMIZED)) {
                 restoreFace_ = true;
-                buttons[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
+                buttons_[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
             }
         }
         break;
@@ -91,7 +91,7 @@ void FireGlass::showWindowMenu(int X, int Y)
     enable(SC_MINIMIZE, states.minimise);
     enable(SC_MAXIMIZE, states.maximise);
     if (menu == ownMenu_.get()) enable(SC_CLOSE, states.close);
-    MyAeroPanel* top = edgePanel[EdgeTop].get();
+    MyAeroPanel* top = edgePanel(EdgeTop);
     // The keyboard reaches a menu only while its owner's thread is in front:
     // the menu's window comes first for as long as the menu is open.
     const HWND hadFront = GetForegroundWindow();

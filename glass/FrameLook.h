@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "glass/CaptionButtons.h"
 #include "glass/Compose.h"
 #include "glass/FrameGeometry.h"
 
@@ -27,7 +28,7 @@ constexpr FrameOpacity frameOpacity(bool active) { return active ? kActiveOpacit
 // A caption button shows its faded face on an inactive frame while it is in
 // its normal state. Under the pointer it shows its own hot face (the close
 // button red) and its glow, pressed its pressed face, as on an active frame.
-constexpr bool fadedFace(bool active, int32_t state) { return !active && state == 0; }
+constexpr bool fadedFace(bool active, ButtonState state) { return !active && state == ButtonNormal; }
 
 // One pixel of a button face faded: its colour drawn most of the way to its
 // own grey, then the whole pixel made more see-through. Premultiplied in and

@@ -13,9 +13,6 @@
 using namespace vcl;
 using namespace tarnwell;
 
-uint32_t lastMoveTick = 0;
-int32_t lastButtonStates[3] = {0, 0, 0};
-
 namespace {
 
 constexpr UINT kMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
@@ -38,7 +35,7 @@ void moveWindow(HWND hwnd, int x, int y)
 
 // The button records as the platform-free hit tests and transitions take them.
 struct ButtonStates {
-    int32_t states[3];
+    ButtonState states[3];
     ButtonBox boxes[3];
     explicit ButtonStates(const FireGlass::MyButton (&b)[3])
     {
@@ -49,7 +46,7 @@ struct ButtonStates {
     }
     void storeInto(FireGlass::MyButton (&b)[3]) const
     {
-        for (int i = 0; i < 3; ++i) b[i].state = static_cast<ButtonState>(states[i]);
+        for (int i = 0; i < 3; ++i) b[i].state = states[i];
     }
 };
 
@@ -59,50 +56,50 @@ void FireGlass::edgeMouseMove(TObject* sender, TShiftState shift, int X, int Y)
     // The button that began the drag is no longer held: its release went
     // elsewhere (a window that took the capture, a menu). A plain move of the
     // pointer must not go on moving the window.
-    if (dragging && !(shift & ssLeft)) endDrag();
-    if (!moveAdmitted(GetTickCount(), lastMoveTick)) {
+    if (drag_.dragging() && !(shift & ssLeft)) endDrag();
+    if (!moveAdmitted(GetTickCount(), glassLayer.lastMoveTick)) {
         // The throttle bounds how often a drag works, not where it ends: when
         // the hand stops, no further move comes to carry this position, so the
         // step is owed until a handled move, a rest of the pointer or the release.
-        if (dragging) holdBackStep(edge, X, Y);
+        if (drag_.dragging()) holdBackStep(edge, X, Y);
         return;
     }
     FrameHold hold;
     forgetHeldBackStep();
     if (edge != EdgeTop) {
-        if (dragging) dragStep(edge, X, Y);
+        if (drag_.dragging()) dragStep(edge, X, Y);
         return;
     }
 
-    ButtonStates s(buttons);
+    ButtonStates s(buttons_);
     int composedAt = -1;
     const bool overButton = trackHot(s.states, s.boxes, X, Y, composedAt);
-    s.storeInto(buttons);
+    s.storeInto(buttons_);
     if (composedAt >= 0) paintEdge(EdgeTop, true);
 
-    if (!dragging && (layout_.maximised || !mayResize(abilities_))) {
+    if (!drag_.dragging() && (layout_.maximised || !mayResize(abilities_))) {
         // A maximised window, or one without a sizing border, is not resized from its top.
-        edgePanel[EdgeTop]->Cursor = crDefault;
-    } else if (!dragging) {
+        edgePanel(EdgeTop)->Cursor = crDefault;
+    } else if (!drag_.dragging()) {
         switch (topEdgeCursor(Y)) {
-        case CursorSizeNS: edgePanel[EdgeTop]->Cursor = crSizeNS; break;
-        case CursorDefault: edgePanel[EdgeTop]->Cursor = crDefault; break;
+        case CursorSizeNS: edgePanel(EdgeTop)->Cursor = crSizeNS; break;
+        case CursorDefault: edgePanel(EdgeTop)->Cursor = crDefault; break;
         case CursorKeep: break;
         }
     }
-    if (statesChanged(s.states, lastButtonStates)) {
-        SetWindowPos(buttonPanel->Handle(), nullptr, 0, 0, 0, 0,
+    if (statesChanged(s.states, glassLayer.lastButtonStates)) {
+        SetWindowPos(buttonPanel()->Handle(), nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         paintEdge(EdgeTop, true);
     }
-    if (overButton || !dragging) return;
+    if (overButton || !drag_.dragging()) return;
     dragStep(EdgeTop, X, Y);
 }
 
 void FireGlass::endDrag()
 {
     forgetHeldBackStep();
-    dragging = false;
+    drag_.end();
 }
 
 // One step of a drag to the pointer at (X, Y) on the edge window that holds it.
@@ -115,14 +112,14 @@ void FireGlass::dragStep(int edge, int X, int Y)
         return;
     }
     // The top rows of a window without a sizing border move it, as the rest of the title does.
-    if (edge == EdgeTop && (grabY >= kTopResizeRows || !mayResize(abilities_))) moveTarget(X, Y);
+    if (edge == EdgeTop && (drag_.grabY() >= kTopResizeRows || !mayResize(abilities_))) moveTarget(X, Y);
     else if (mayResize(abilities_)) resizeFrom(edge, X, Y);
 }
 
 void FireGlass::holdBackStep(int edge, int X, int Y)
 {
     if (edge < EdgeTop || edge > EdgeRight) return;
-    HWND hwnd = edgePanel[edge]->Handle();
+    HWND hwnd = edgePanel(edge)->Handle();
     // Only while the button that began the drag is held: its edge window keeps
     // the capture until the release.
     if (GetCapture() != hwnd) return;
@@ -142,7 +139,7 @@ void FireGlass::forgetHeldBackStep()
 {
     if (!heldBack_.held) return;
     heldBack_.held = false;
-    MyAeroPanel* panel = edgePanel[heldBack_.edge].get();
+    MyAeroPanel* panel = edgePanel(heldBack_.edge);
     if (panel && panel->HandleAllocated()) KillTimer(panel->Handle(), kRestTimer);
 }
 
@@ -156,20 +153,20 @@ void FireGlass::edgeRestTimer(TObject* sender, UINT_PTR timer)
     POINT at = heldBack_.at;
     forgetHeldBackStep();
     // A drag that ended, or lost its capture, without a release here owes nothing.
-    if (!dragging || GetCapture() != edgePanel[edge]->Handle()) return;
+    if (!drag_.dragging() || GetCapture() != edgePanel(edge)->Handle()) return;
     // Where the pointer stood, seen from where the edge window stands now.
-    ScreenToClient(edgePanel[edge]->Handle(), &at);
+    ScreenToClient(edgePanel(edge)->Handle(), &at);
     dragStep(edge, at.x, at.y);
 }
 
 void FireGlass::moveTarget(int X, int Y)
 {
-    captureLevel = 0;
+    titleGlass_.topMoved();
     RECT r;
     // A target that has gone cannot be moved; the frame stays as it is until
     // the manager removes it.
     if (!GetWindowRect(target, &r)) return;
-    const int left = r.left + X - grabX, top = r.top + Y - grabY;
+    const int left = r.left + X - drag_.grabX(), top = r.top + Y - drag_.grabY();
     // A target that does not answer stays where it is, and so does its frame.
     if (!glass::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
     // The target's report has followed it with the frame (followTarget says when).
@@ -180,22 +177,24 @@ void FireGlass::moveTarget(int X, int Y)
         TargetShape moved = shape_;
         moved.window = window;
         const Placement p = frameLayout(moved, skinSlices).edges[edge];
-        moveWindow(edgePanel[edge]->Handle(), p.x, p.y);
+        moveWindow(edgePanel(edge)->Handle(), p.x, p.y);
     };
     // The top edge where the target was asked to go, the others where it is
     // once the title glass has been made.
     moveEdge(EdgeTop, IntRect{left, top, left + (r.right - r.left), top + (r.bottom - r.top)});
     Sleep(0);
-    refreshGlass(0);
+    refreshGlass();
     for (int edge : {EdgeLeft, EdgeBottom, EdgeRight}) {
-        GetWindowRect(target, &windowRect);
-        moveEdge(edge, toIntRect(windowRect));
+        RECT now = edgeLayout_.windowRect();
+        GetWindowRect(target, &now);
+        edgeLayout_.follow(now);
+        moveEdge(edge, toIntRect(now));
     }
 }
 
 void FireGlass::resizeFrom(int edge, int X, int Y)
 {
-    if (edge == EdgeTop) captureLevel = 0;
+    if (edge == EdgeTop) titleGlass_.topMoved();
     RECT r;
     if (!GetWindowRect(target, &r)) return;
     const int w = r.right - r.left, h = r.bottom - r.top;
@@ -203,20 +202,20 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     bool placed = false;
     switch (edge) {
     case EdgeTop: {
-        const int d = Y - grabY;
+        const int d = Y - drag_.grabY();
         placed = glass::placeTarget(target, r.left, r.top + d, w, h - d, kFlags);
         break;
     }
     case EdgeLeft: {
-        const int d = X - grabX;
+        const int d = X - drag_.grabX();
         placed = glass::placeTarget(target, r.left + d, r.top, w - d, h, kFlags);
         break;
     }
     case EdgeBottom:
-        placed = glass::placeTarget(target, 0, 0, w, h + Y - grabY, SWP_NOMOVE | kFlags);
+        placed = glass::placeTarget(target, 0, 0, w, h + Y - drag_.grabY(), SWP_NOMOVE | kFlags);
         break;
     case EdgeRight:
-        placed = glass::placeTarget(target, 0, 0, w + X - grabX, h, SWP_NOMOVE | kFlags);
+        placed = glass::placeTarget(target, 0, 0, w + X - drag_.grabX(), h, SWP_NOMOVE | kFlags);
         break;
     default:
         break;
@@ -231,7 +230,7 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
         paintEdge(EdgeLeft, true);
         paintEdge(EdgeRight, true);
         placeTitlePanel();
-        refreshGlass(0);
+        refreshGlass();
         break;
     case EdgeLeft:
         paintEdge(EdgeLeft, true);
@@ -264,21 +263,20 @@ void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState 
     if (deferToPopup()) return;
     if (edge != EdgeTop) {
         // Only a sizing border resizes; a maximised window's edges do not.
-        if (button == mbLeft && !layout_.maximised && mayResize(abilities_)) dragging = true;
-        grabX = X;
-        grabY = Y;
+        if (button == mbLeft && !layout_.maximised && mayResize(abilities_)) drag_.begin();
+        drag_.grab(X, Y);
         return;
     }
     if (button == mbLeft) {
         SetForegroundWindow(target);
-        ButtonStates s(buttons);
+        ButtonStates s(buttons_);
         // The second press of a double-click on a caption button belongs to
         // the click whose release has already acted, as on the window's own
         // caption: it neither presses the button again nor counts as a
         // double-click on the title.
         if ((shift & ssDouble) && onAnyButton(s.boxes, X, Y)) return;
         const int pressed = pressButton(s.states, s.boxes, X, Y);
-        s.storeInto(buttons);
+        s.storeInto(buttons_);
         if (pressed >= 0) {
             paintEdge(EdgeTop, true);
             return;
@@ -289,21 +287,19 @@ void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState 
             // A double-click on the title maximises or restores, as the
             // window's own caption does when it has a maximise box; the
             // second press starts no drag.
-            dragging = false;
+            drag_.end();
             if (mayMaximise(abilities_)) buttonAction(ButtonMaximise);
             paintEdge(EdgeTop, true);
             return;
         }
         // Dragging the title of a maximised window does not move it.
         if (layout_.maximised) return;
-        dragging = true;
-        grabX = X;
-        grabY = Y;
+        drag_.begin();
+        drag_.grab(X, Y);
         return;
     }
     if (button == mbRight) showWindowMenu(X, Y);
-    grabX = X;
-    grabY = Y;
+    drag_.grab(X, Y);
 }
 
 void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, int Y)
@@ -312,22 +308,22 @@ void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, i
     const int edge = edgeOf(sender);
     // A drag whose last move was dropped ends with that step, taken to where
     // the button went up, so that the target lands under the pointer.
-    const bool owesStep = dragging && heldBack_.held && heldBack_.edge == edge;
+    const bool owesStep = drag_.dragging() && heldBack_.held && heldBack_.edge == edge;
     forgetHeldBackStep();
     if (edge != EdgeTop) {
         if (owesStep) dragStep(edge, X, Y);
-        dragging = false;
+        drag_.end();
         return;
     }
-    ButtonStates s(buttons);
+    ButtonStates s(buttons_);
     const int released = releaseButton(s.states, s.boxes, X, Y);
-    s.storeInto(buttons);
+    s.storeInto(buttons_);
     if (released >= 0) {
         buttonAction(released);
         paintEdge(EdgeTop, true);
         return;
     }
     if (owesStep) dragStep(EdgeTop, X, Y);
-    SetLayeredWindowAttributes(titlePanel->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
-    dragging = false;
+    SetLayeredWindowAttributes(titlePanel()->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
+    drag_.end();
 }

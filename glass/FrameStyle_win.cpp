@@ -23,16 +23,16 @@ void FireGlass::followStyle()
     abilities_ = abilitiesOf(style, classStyle, closeGrayed);
     const CaptionButtonSet set = captionButtonsFor(abilities_);
     for (int i = 0; i < 3; ++i) {
-        buttons[i].shown = set.shown[i];
-        buttons[i].enabled = set.enabled[i];
+        buttons_[i].shown = set.shown[i];
+        buttons_[i].enabled = set.enabled[i];
         // A button that stopped working lets go of the pointer's state.
-        if (!set.enabled[i]) buttons[i].state = ButtonNormal;
+        if (!set.enabled[i]) buttons_[i].state = ButtonNormal;
     }
     // Only a sizing border resizes: elsewhere the edges show the plain arrow.
     const bool sizing = mayResize(abilities_);
-    edgePanel[EdgeLeft]->Cursor = sizing ? crSizeWE : crDefault;
-    edgePanel[EdgeRight]->Cursor = sizing ? crSizeWE : crDefault;
-    edgePanel[EdgeBottom]->Cursor = sizing ? crSizeNS : crDefault;
+    edgePanel(EdgeLeft)->Cursor = sizing ? crSizeWE : crDefault;
+    edgePanel(EdgeRight)->Cursor = sizing ? crSizeWE : crDefault;
+    edgePanel(EdgeBottom)->Cursor = sizing ? crSizeNS : crDefault;
 }
 
 bool FireGlass::deferToPopup()

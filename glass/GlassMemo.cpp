@@ -17,14 +17,14 @@ size_t pixelCount(int width, int rows)
 }
 }  // namespace
 
-bool GlassMemo::sameInput(const uint32_t* copy, int width, int rows, const wchar_t* title, int32_t mode) const
+bool GlassMemo::sameInput(const uint32_t* copy, int width, int rows, const wchar_t* title, RenderMode mode) const
 {
     if (!complete_ || width != width_ || rows != rows_ || mode != mode_) return false;
     if (title_.compare(title ? title : L"") != 0) return false;
     return samePixels(copy, input_.data(), pixelCount(width, rows));
 }
 
-void GlassMemo::keepInput(const uint32_t* copy, int width, int rows, const wchar_t* title, int32_t mode)
+void GlassMemo::keepInput(const uint32_t* copy, int width, int rows, const wchar_t* title, RenderMode mode)
 {
     const size_t n = pixelCount(width, rows);
     // assign reuses the storage once it is large enough: no allocation per pass.

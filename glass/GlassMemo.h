@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "glass/RenderMode.h"
+
 namespace tarnwell {
 
 // Whether count pixels at a and at b are all equal: an exact comparison with
@@ -19,11 +21,11 @@ public:
     // copy holds width * rows pixels, row after row: the screen copy of a pass
     // before the caption and the blur touch it. True only when a glass is kept
     // for exactly this copy, size, caption and mode.
-    bool sameInput(const uint32_t* copy, int width, int rows, const wchar_t* title, int32_t mode) const;
+    bool sameInput(const uint32_t* copy, int width, int rows, const wchar_t* title, RenderMode mode) const;
 
     // Remembers what a pass starts from; the glass it makes follows with
     // keepGlass. Until then sameInput answers false.
-    void keepInput(const uint32_t* copy, int width, int rows, const wchar_t* title, int32_t mode);
+    void keepInput(const uint32_t* copy, int width, int rows, const wchar_t* title, RenderMode mode);
     // The finished glass of the pass last given to keepInput, width * rows pixels.
     void keepGlass(const uint32_t* glass);
     // Writes the kept glass over width * rows pixels at into; false (and
@@ -38,7 +40,7 @@ private:
     std::vector<uint32_t> glass_;
     int width_ = 0;
     int rows_ = 0;
-    int32_t mode_ = 0;
+    RenderMode mode_ = RenderMode::Slow;  // read only once complete_
     std::wstring title_;
     bool complete_ = false;  // input_ and glass_ belong to one pass
 };

@@ -42,14 +42,14 @@ bool changeReaches(ScreenChange change, bool nowKnown, const IntRect& now, bool 
     return true;
 }
 
-bool GlassWatch::due(uint32_t nowMs, int32_t mode) const
+bool GlassWatch::due(uint32_t nowMs, RenderMode mode) const
 {
     if (stale_ || !everLooked_ || mode != mode_) return true;
     // Unsigned: the tick count wraps after 49.7 days.
     return nowMs - lastLookMs_ >= kGlassLookAfterMs;
 }
 
-void GlassWatch::looked(uint32_t nowMs, int32_t mode)
+void GlassWatch::looked(uint32_t nowMs, RenderMode mode)
 {
     stale_ = false;
     everLooked_ = true;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "glass/FrameGeometry.h"
+#include "glass/RenderMode.h"
 #include "hook/EventCodes.h"
 
 namespace tarnwell {
@@ -20,8 +21,8 @@ namespace tarnwell {
 // wallpaper).
 constexpr uint32_t kGlassLookEveryMs = 500;
 // A refresh pass comes at the latest this long after the one before (the
-// interval of the refresh timer in Slow Mode)...
-constexpr uint32_t kSlowestPassMs = 100;
+// longest interval of the refresh timer, that of Slow Mode)...
+constexpr uint32_t kSlowestPassMs = slowestRefreshMs();
 // ...so a frame looks again once this long has passed since its last look.
 constexpr uint32_t kGlassLookAfterMs = kGlassLookEveryMs - kSlowestPassMs;
 
@@ -64,15 +65,15 @@ public:
     bool stale() const { return stale_; }
     // The next pass must look at the screen: stale, never looked at, made for
     // another mode, or last looked at kGlassLookAfterMs ago or more.
-    bool due(uint32_t nowMs, int32_t mode) const;
+    bool due(uint32_t nowMs, RenderMode mode) const;
     // A look at the screen starts now, for a glass blurred in mode.
-    void looked(uint32_t nowMs, int32_t mode);
+    void looked(uint32_t nowMs, RenderMode mode);
 
 private:
     bool stale_ = true;
     bool everLooked_ = false;
     uint32_t lastLookMs_ = 0;
-    int32_t mode_ = 0;
+    RenderMode mode_ = RenderMode::Slow;  // read only once everLooked_
 };
 
 }  // namespace tarnwell

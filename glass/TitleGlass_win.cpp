@@ -9,36 +9,34 @@
 using namespace vcl;
 using namespace tarnwell;
 
-bool refreshBusy = false;
-int32_t renderMode = kRenderModeSlow;
-uint32_t* blurRows[2048] = {};
+RenderMode renderMode = RenderMode::Slow;
+GlassLayer glassLayer;
 
 namespace {
 void yieldSlice()
 {
     Sleep(0);
 }
+}  // namespace
 
-uint32_t tickCount()
+uint32_t tickCountClock()
 {
     return GetTickCount();
 }
-}  // namespace
 
-uint32_t (*glassClock)() = tickCount;
-
-void FireGlass::refreshGlass(int index)
+void FireGlass::refreshGlass()
 {
-    if (refreshBusy) return;
+    if (glassLayer.refreshBusy) return;
     if (!IsWindow(target)) return;
     // Cleared on every way out: a bitmap, context or font that cannot be made
     // raises, and a flag left set would stop every frame's glass for good.
     struct Busy {
-        Busy() { refreshBusy = true; }
-        ~Busy() { refreshBusy = false; }
+        Busy() { glassLayer.refreshBusy = true; }
+        ~Busy() { glassLayer.refreshBusy = false; }
     } busy;
-    TBitmap& bitmap = *capture[index];
-    GlassMemo& memo = lastPass[index];
+    TBitmap& bitmap = titleGlass_.capture();
+    GlassMemo& memo = titleGlass_.lastPass();
+    const wchar_t* title = titleGlass_.title();
     RECT shownAt{0, 0, 0, 0};
     uint32_t* rows = nullptr;
     bool kept = false;
@@ -48,15 +46,13 @@ void FireGlass::refreshGlass(int index)
         placeTitlePanel();
         // Where the panel now stands on the screen, read once: each of Left,
         // Top, Width and Height would ask the window manager again.
-        GetWindowRect(titlePanel->Handle(), &shownAt);
+        GetWindowRect(titlePanel()->Handle(), &shownAt);
         const int w = shownAt.right - shownAt.left, h = shownAt.bottom - shownAt.top;
         if (bitmap.Width() != w) bitmap.SetWidth(w);
         if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
-        captureLevel = 2;
+        titleGlass_.copied(shownAt);
         // From here on, a report of a change is one this copy may miss.
         glassWatch.looked(glassClock(), renderMode);
-        lookedAt = shownAt;
-        ++screenCopies;
 
         // What lies behind the title area, without CAPTUREBLT: the frame's own
         // layered windows stay out of the copy. Rows 0 to h in one copy: the same
@@ -70,7 +66,7 @@ void FireGlass::refreshGlass(int index)
         if (rows && memo.sameInput(rows, w, h + 1, title, renderMode)) {
             // The glow and the blurs would make the glass the panel shows already.
             memo.restoreGlass(rows);
-            ++glassKept;
+            titleGlass_.kept();
             kept = true;
         } else {
             if (rows) memo.keepInput(rows, w, h + 1, title, renderMode);
@@ -79,19 +75,39 @@ void FireGlass::refreshGlass(int index)
         }
     }
 
-    titlePanel->zbmp = &bitmap;
+    titlePanel()->zbmp = &bitmap;
     if (kept) {
         // A panel moved since its last paint is painted where it now stands.
         if (!EqualRect(&shownAt, &glassShownAt_)) {
-            titlePanel->Paint();
+            titlePanel()->Paint();
             glassShownAt_ = shownAt;
         }
         return;
     }
-    titlePanel->Paint();
+    titlePanel()->Paint();
     glassShownAt_ = shownAt;
     if (rows) memo.keepGlass(bitmap.ScanLine(0));
-    ++glassMade;
+    titleGlass_.made();
+}
+
+FireGlass::TitleGlass::TitleGlass() : capture_(std::make_unique<TBitmap>())
+{
+    capture_->SetPixelFormat(pf32bit);
+    lstrcpynW(title_, L"QuorvaneWindowClass", kTitleCapacity);
+}
+
+bool FireGlass::TitleGlass::takeTitle(const wchar_t* now)
+{
+    // Compared and copied by hand: the runtime's wcscmp and wcscpy are not
+    // among the imports known to Windows XP.
+    int i = 0;
+    while (now[i] && now[i] == title_[i]) ++i;
+    if (now[i] == title_[i]) return false;
+    // Cut to the capacity: readTitle's copies never need it, a caption
+    // given by other means may.
+    for (i = 0; now[i] && i < kTitleCapacity - 1; ++i) title_[i] = now[i];
+    title_[i] = L'\0';
+    return true;
 }
 
 void FireGlass::readTitle()
@@ -99,15 +115,8 @@ void FireGlass::readTitle()
     wchar_t now[kTitleCapacity];
     now[0] = L'\0';
     GetWindowTextW(target, now, kTitleCapacity);
-    // Compared and copied by hand: the runtime's wcscmp and wcscpy are not
-    // among the imports known to Windows XP.
-    int i = 0;
-    while (now[i] && now[i] == title[i]) ++i;
-    if (now[i] == title[i]) return;
     // The glass carries the caption: a new one is a new picture.
-    for (i = 0; now[i]; ++i) title[i] = now[i];
-    title[i] = L'\0';
-    glassWatch.markStale();
+    if (titleGlass_.takeTitle(now)) glassWatch.markStale();
 }
 
 void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int height)
@@ -123,10 +132,13 @@ void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int heig
     HDC dc = c.Handle();
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, 0, 0, std::max(right, 0), height);
+    const wchar_t* title = titleGlass_.title();
     for (const Origin& d : kGlowTitleHalo) c.TextOutW(x + d.x, y + d.y, title);
     GdiFlush();
-    blurGlass(bitmap, 0, 0, width, height);
-    if (captureLevel >= 2 && renderMode == kRenderModeRealtime) blurGlass(bitmap, 0, 0, width, height);
+    // A glass made from a fresh copy of the screen takes the mode's blurs;
+    // one made while a drag moves the top, a single blur.
+    const int blurs = titleGlass_.captureLevel() >= 2 ? glassBlurs(renderMode) : 1;
+    for (int i = 0; i < blurs; ++i) blurGlass(bitmap, 0, 0, width, height);
     c.Font.Color = clBlack;
     // UTF-16 like the glow, so that every character of the caption shows.
     c.TextOutW(x, y, title);
@@ -137,10 +149,11 @@ void FireGlass::blurGlass(TBitmap& bitmap, int left, int top, int width, int hei
 {
     bitmap.SetPixelFormat(pf32bit);
     // The region must lie inside the bitmap and the row table.
-    const int lastRow = std::min({top + height, bitmap.Height(), static_cast<int>(std::size(blurRows))});
+    uint32_t** rows = glassLayer.blurRows;
+    const int lastRow = std::min({top + height, bitmap.Height(), static_cast<int>(std::size(glassLayer.blurRows))});
     height = lastRow - top;
     width = std::min(width, bitmap.Width() - left);
     if (left < 0 || top < 0 || width < 3 || height < 1) return;
-    for (int y = top; y < top + height; ++y) blurRows[y] = bitmap.ScanLine(y);
-    blurRegion(blurRows, left, top, width, height, yieldSlice);
+    for (int y = top; y < top + height; ++y) rows[y] = bitmap.ScanLine(y);
+    blurRegion(rows, left, top, width, height, yieldSlice);
 }

@@ -155,7 +155,8 @@ void QuorvaneWM::noteScreenChange(HWND window, const EventTraits& traits)
     for (FrameNode& n : frames) {
         if (n.doomed) continue;
         // A window drawn in, or moved, away from a title area leaves its glass as it is.
-        if (!changeReaches(change, known, now, beforeKnown, before, toIntRect(n.glass->lookedAt))) continue;
+        if (!changeReaches(change, known, now, beforeKnown, before, toIntRect(n.glass->titleGlass().lookedAt())))
+            continue;
         n.glass->glassWatch.markStale();
     }
 }
@@ -186,7 +187,7 @@ void QuorvaneWM::handleOne(HWND window, FrameStep step, bool late)
     case FrameStep::Retitle:
         if (FireGlass* glass = findFrame(window)) {
             glass->readTitle();
-            glass->refreshGlass(0);
+            glass->refreshGlass();
             glass->paintEdge(EdgeTop, true);
         }
         break;
@@ -379,7 +380,7 @@ void QuorvaneWM::refreshAll()
             managerState.refreshCount = 0;
         }
         // Only a glass that may show an old picture looks at the screen again.
-        if (!n.doomed && n.glass->glassWatch.due(glassClock(), renderMode)) n.glass->refreshGlass(0);
+        if (!n.doomed && n.glass->glassWatch.due(glassClock(), renderMode)) n.glass->refreshGlass();
     }
 }
 

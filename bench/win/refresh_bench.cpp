@@ -48,6 +48,7 @@
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/PaintedWindow.h"
 #include "tests/win/support/StandInControl.h"
+#include "tests/win/support/FireGlassTestApi.h"
 #include "tracking/QuorvaneWM.h"
 #include "ui/Handles.h"
 
@@ -56,8 +57,7 @@ using namespace tarnwell;
 
 namespace {
 
-constexpr UINT kRealtimeIntervalMs = 50;
-constexpr int32_t kRealtimeMode = 2;
+constexpr UINT kRealtimeIntervalMs = refreshIntervalMs(RenderMode::Realtime);
 
 QuorvaneWM* manager = nullptr;
 bool passBusy = false;
@@ -71,7 +71,7 @@ void forgetLastPasses()
     if (!manager) return;
     for (FrameNode& n : manager->frames) {
         n.glass->glassWatch.markStale();
-        for (tarnwell::GlassMemo& m : n.glass->lastPass) m.forget();
+        FireGlassTestApi::forgetLastPass(*n.glass);
     }
 }
 // Counted while a share is measured: refresh passes run, reports handled and
@@ -132,15 +132,15 @@ uint64_t hash64(const uint32_t* p, size_t n)
 
 Placement titlePlace(const FireGlass& g)
 {
-    const IntRect window{static_cast<int32_t>(g.windowRect.left), static_cast<int32_t>(g.windowRect.top),
-                         static_cast<int32_t>(g.windowRect.right), static_cast<int32_t>(g.windowRect.bottom)};
-    return titlePanelPlacement(window, g.captionHeight, g.skinSlices);
+    const IntRect window{static_cast<int32_t>(g.edgeLayout().windowRect().left), static_cast<int32_t>(g.edgeLayout().windowRect().top),
+                         static_cast<int32_t>(g.edgeLayout().windowRect().right), static_cast<int32_t>(g.edgeLayout().windowRect().bottom)};
+    return titlePanelPlacement(window, g.edgeLayout().captionHeight(), g.skinSlices);
 }
 
 vcl::TBitmap& sizedCapture(FireGlass& g)
 {
-    vcl::TBitmap& bitmap = *g.capture[0];
-    const int w = g.titlePanel->Width(), h = g.titlePanel->Height();
+    vcl::TBitmap& bitmap = g.titleGlass().capture();
+    const int w = g.titlePanel()->Width(), h = g.titlePanel()->Height();
     if (bitmap.Width() != w) bitmap.SetWidth(w);
     if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
     return bitmap;
@@ -153,22 +153,22 @@ struct ScreenContext {
 
 void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
 {
-    const int w = g.titlePanel->Width(), h = g.titlePanel->Height();
-    const int left = g.titlePanel->Left(), top = g.titlePanel->Top();
+    const int w = g.titlePanel()->Width(), h = g.titlePanel()->Height();
+    const int left = g.titlePanel()->Left(), top = g.titlePanel()->Top();
     switch (phase) {
     case Place: {
         const Placement t = titlePlace(g);
-        SetWindowPos(g.titlePanel->Handle(), g.edgePanel[EdgeTop]->Handle(), t.x, t.y, std::max(t.width, 0),
+        SetWindowPos(g.titlePanel()->Handle(), g.edgePanel(EdgeTop)->Handle(), t.x, t.y, std::max(t.width, 0),
                      std::max(t.height, 0), SWP_NOACTIVATE);
         break;
     }
     case CheckPlace: {
         const Placement t = titlePlace(g);
         RECT r;
-        GetWindowRect(g.titlePanel->Handle(), &r);
+        GetWindowRect(g.titlePanel()->Handle(), &r);
         volatile bool inPlace = r.left == t.x && r.top == t.y && r.right - r.left == t.width &&
                                 r.bottom - r.top == t.height &&
-                                GetWindow(g.titlePanel->Handle(), GW_HWNDPREV) == g.edgePanel[EdgeTop]->Handle();
+                                GetWindow(g.titlePanel()->Handle(), GW_HWNDPREV) == g.edgePanel(EdgeTop)->Handle();
         (void)inPlace;
         break;
     }
@@ -195,31 +195,29 @@ void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
         c.Brush.Style = vcl::bsClear;
         c.Font.SetSize(11);
         c.Font.Color = vcl::clWhite;
-        c.TextOutW(x, y - 3, g.title);
-        c.TextOutW(x, y + 2, g.title);
-        c.TextOutW(x - 2, y, g.title);
-        c.TextOutW(x + 2, y, g.title);
+        c.TextOutW(x, y - 3, g.titleGlass().title());
+        c.TextOutW(x, y + 2, g.titleGlass().title());
+        c.TextOutW(x - 2, y, g.titleGlass().title());
+        c.TextOutW(x + 2, y, g.titleGlass().title());
         c.Font.Color = vcl::clBlack;
-        c.TextOutW(x, y, g.title);
+        c.TextOutW(x, y, g.titleGlass().title());
         GdiFlush();
         break;
     }
     case Blur: {
         vcl::TBitmap& bitmap = sizedCapture(g);
-        FireGlass::blurGlass(bitmap, 0, 0, w, h);
-        if (renderMode == kRealtimeMode) FireGlass::blurGlass(bitmap, 0, 0, w, h);
+        for (int i = 0; i < glassBlurs(renderMode); ++i) FireGlass::blurGlass(bitmap, 0, 0, w, h);
         break;
     }
     case BlurNoYield: {
         vcl::TBitmap& bitmap = sizedCapture(g);
-        for (int y = 0; y < h; ++y) blurRows[y] = bitmap.ScanLine(y);
-        blurRegion(blurRows, 0, 0, w, h, nullptr);
-        if (renderMode == kRealtimeMode) blurRegion(blurRows, 0, 0, w, h, nullptr);
+        for (int y = 0; y < h; ++y) glassLayer.blurRows[y] = bitmap.ScanLine(y);
+        for (int i = 0; i < glassBlurs(renderMode); ++i) blurRegion(glassLayer.blurRows, 0, 0, w, h, nullptr);
         break;
     }
     case Paint:
-        g.titlePanel->zbmp = &sizedCapture(g);
-        g.titlePanel->Paint();
+        g.titlePanel()->zbmp = &sizedCapture(g);
+        g.titlePanel()->Paint();
         GdiFlush();
         break;
     case CompareWords:
@@ -240,7 +238,7 @@ void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
         break;
     }
     case RefreshGlass:
-        g.refreshGlass(0);
+        g.refreshGlass();
         break;
     case RefreshAll:
         wm.refreshAll();
@@ -283,8 +281,8 @@ GlassCounts glassCounts()
     GlassCounts c;
     if (!manager) return c;
     for (const FrameNode& n : manager->frames) {
-        c.made += n.glass->glassMade;
-        c.kept += n.glass->glassKept;
+        c.made += n.glass->titleGlass().glassMade();
+        c.kept += n.glass->titleGlass().glassKept();
     }
     return c;
 }
@@ -300,8 +298,8 @@ void showFrameWindows(bool show)
 {
     for (FrameNode& n : manager->frames) {
         FireGlass& g = *n.glass;
-        HWND windows[] = {g.edgePanel[0]->Handle(), g.edgePanel[1]->Handle(), g.edgePanel[2]->Handle(),
-                          g.edgePanel[3]->Handle(), g.titlePanel->Handle(), g.buttonPanel->Handle()};
+        HWND windows[] = {g.edgePanel(0)->Handle(), g.edgePanel(1)->Handle(), g.edgePanel(2)->Handle(),
+                          g.edgePanel(3)->Handle(), g.titlePanel()->Handle(), g.buttonPanel()->Handle()};
         for (HWND h : windows) ShowWindow(h, show ? SW_SHOWNOACTIVATE : SW_HIDE);
     }
 }
@@ -430,10 +428,10 @@ std::string copiesOverPasses(int passes)
     for (int p = 0; p < passes; ++p) {
         manager->refreshAll();
         wintest::pump(50);
-        const int w = g.titlePanel->Width(), h = g.titlePanel->Height();
+        const int w = g.titlePanel()->Width(), h = g.titlePanel()->Height();
         copy.SetSize(w, h + 1);
         ScreenContext screen;
-        BitBlt(copy.Canvas().Handle(), 0, 0, w, h + 1, screen.dc.get(), g.titlePanel->Left(), g.titlePanel->Top(), SRCCOPY);
+        BitBlt(copy.Canvas().Handle(), 0, 0, w, h + 1, screen.dc.get(), g.titlePanel()->Left(), g.titlePanel()->Top(), SRCCOPY);
         seen.push_back(hash64(copy.ScanLine(0), static_cast<size_t>(w) * (h + 1)));
     }
     std::vector<uint64_t> late(seen.begin() + passes / 2, seen.end());
@@ -538,7 +536,7 @@ int main(int argc, char** argv)
     wintest::HiddenOwner owner;
     QuorvaneWM wm(&owner);
     manager = &wm;
-    renderMode = kRealtimeMode;
+    renderMode = RenderMode::Realtime;
 
     // Cascaded so that every title area lies on the screen over something
     // different; started only when framed, so that no other window is about.

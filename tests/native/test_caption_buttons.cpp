@@ -20,7 +20,9 @@ struct Boxes {
     }
 };
 
-using States = std::array<int32_t, 3>;
+using States = std::array<ButtonState, 3>;
+// Short names for the states, so that a row of the table reads as one line.
+constexpr ButtonState N = ButtonNormal, H = ButtonHot, P = ButtonPressed;
 
 enum Event { Move, Press, Release };
 
@@ -46,23 +48,23 @@ TEST_CASE("caption-button state table") {
         bool over;   // move only: pointer over a button
     };
     const Row rows[] = {
-        {"normal, move onto it: hot, others normal", {0, 1, 0}, Move, kOnClose, {1, 0, 0}, 0, true},
-        {"hot, move on it: unchanged", {1, 0, 0}, Move, kOnClose, {1, 0, 0}, -1, true},
-        {"pressed, move on it: unchanged", {2, 0, 0}, Move, kOnClose, {2, 0, 0}, -1, true},
-        {"pressed, move onto another button: normal", {2, 0, 0}, Move, kOnMin, {0, 1, 0}, 1, true},
-        {"hot, move onto another button: normal", {0, 0, 1}, Move, kOnMin, {0, 1, 0}, 1, true},
-        {"move onto no button: all normal, pressed included", {2, 0, 0}, Move, kNowhere, {0, 0, 0}, -1, false},
-        {"move onto no button from hot", {0, 1, 0}, Move, kNowhere, {0, 0, 0}, -1, false},
-        {"normal, left press on it: pressed", {0, 0, 0}, Press, kOnMax, {0, 0, 2}, 2, false},
-        {"hot, left press on it: pressed, others normal", {0, 1, 0}, Press, kOnMin, {0, 2, 0}, 1, false},
-        {"normal, left press on it while another is hot", {1, 0, 0}, Press, kOnMax, {0, 0, 2}, 2, false},
-        {"pressed, left press on it: no button press, a drag starts", {2, 0, 0}, Press, kOnClose, {2, 0, 0}, -1, false},
-        {"left press on no button: a drag starts", {1, 0, 0}, Press, kNowhere, {1, 0, 0}, -1, false},
-        {"pressed, release on it: hot, action due", {2, 0, 0}, Release, kOnClose, {1, 0, 0}, 0, false},
-        {"pressed, release on it, others normal", {0, 1, 2}, Release, kOnMax, {0, 0, 1}, 2, false},
-        {"pressed, release on another button: stays pressed", {2, 0, 0}, Release, kOnMin, {2, 0, 0}, -1, false},
-        {"pressed, release on no button: stays pressed", {0, 2, 0}, Release, kNowhere, {0, 2, 0}, -1, false},
-        {"left and re-entered (hot), release: no action", {1, 0, 0}, Release, kOnClose, {1, 0, 0}, -1, false},
+        {"normal, move onto it: hot, others normal", {N, H, N}, Move, kOnClose, {H, N, N}, 0, true},
+        {"hot, move on it: unchanged", {H, N, N}, Move, kOnClose, {H, N, N}, -1, true},
+        {"pressed, move on it: unchanged", {P, N, N}, Move, kOnClose, {P, N, N}, -1, true},
+        {"pressed, move onto another button: normal", {P, N, N}, Move, kOnMin, {N, H, N}, 1, true},
+        {"hot, move onto another button: normal", {N, N, H}, Move, kOnMin, {N, H, N}, 1, true},
+        {"move onto no button: all normal, pressed included", {P, N, N}, Move, kNowhere, {N, N, N}, -1, false},
+        {"move onto no button from hot", {N, H, N}, Move, kNowhere, {N, N, N}, -1, false},
+        {"normal, left press on it: pressed", {N, N, N}, Press, kOnMax, {N, N, P}, 2, false},
+        {"hot, left press on it: pressed, others normal", {N, H, N}, Press, kOnMin, {N, P, N}, 1, false},
+        {"normal, left press on it while another is hot", {H, N, N}, Press, kOnMax, {N, N, P}, 2, false},
+        {"pressed, left press on it: no button press, a drag starts", {P, N, N}, Press, kOnClose, {P, N, N}, -1, false},
+        {"left press on no button: a drag starts", {H, N, N}, Press, kNowhere, {H, N, N}, -1, false},
+        {"pressed, release on it: hot, action due", {P, N, N}, Release, kOnClose, {H, N, N}, 0, false},
+        {"pressed, release on it, others normal", {N, H, P}, Release, kOnMax, {N, N, H}, 2, false},
+        {"pressed, release on another button: stays pressed", {P, N, N}, Release, kOnMin, {P, N, N}, -1, false},
+        {"pressed, release on no button: stays pressed", {N, P, N}, Release, kNowhere, {N, P, N}, -1, false},
+        {"left and re-entered (hot), release: no action", {H, N, N}, Release, kOnClose, {H, N, N}, -1, false},
     };
     for (const Row& r : rows) {
         CAPTURE(r.what);
@@ -89,7 +91,7 @@ TEST_CASE("shared columns: a press takes the lower index, moves alternate") {
         REQUIRE(onButton(boxes.b[r.lower], r.at.x, r.at.y));
         REQUIRE(onButton(boxes.b[r.upper], r.at.x, r.at.y));
 
-        States s{0, 0, 0};
+        States s{N, N, N};
         CHECK(pressButton(s.data(), boxes.b, r.at.x, r.at.y) == r.lower);
         CHECK(s[r.lower] == ButtonPressed);
         // The lower one is already pressed, so a second press goes to the other.
@@ -97,13 +99,13 @@ TEST_CASE("shared columns: a press takes the lower index, moves alternate") {
         CHECK(s[r.upper] == ButtonPressed);
         CHECK(s[r.lower] == ButtonNormal);
 
-        s = {0, 0, 0};
+        s = {N, N, N};
         int composedAt = -1;
         const int expectedHot[] = {r.lower, r.upper, r.lower, r.upper};
         for (int hot : expectedHot) {
             CHECK(trackHot(s.data(), boxes.b, r.at.x, r.at.y, composedAt));
             CHECK(composedAt == hot);
-            States want{0, 0, 0};
+            States want{N, N, N};
             want[hot] = ButtonHot;
             CHECK(s == want);
         }
@@ -134,14 +136,14 @@ TEST_CASE("top edge cursor: resize above row 10, default below, row 10 keeps it"
 }
 
 TEST_CASE("remembered states: change detected once, then copied") {
-    int32_t last[3] = {0, 0, 0};
-    const int32_t hot[3] = {0, 1, 0};
+    ButtonState last[3] = {N, N, N};
+    const ButtonState hot[3] = {N, H, N};
     CHECK(statesChanged(hot, last));
-    CHECK(last[1] == 1);
+    CHECK(last[1] == H);
     CHECK_FALSE(statesChanged(hot, last));
-    const int32_t pressed[3] = {0, 2, 0};
+    const ButtonState pressed[3] = {N, P, N};
     CHECK(statesChanged(pressed, last));
-    CHECK(last[1] == 2);
+    CHECK(last[1] == P);
 }
 
 TEST_CASE("move throttle shared by all edge windows") {

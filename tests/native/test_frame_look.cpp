@@ -62,12 +62,13 @@ TEST_CASE("a button shows its faded face only on an inactive frame, in its norma
 {
     struct Row {
         bool active;
-        int32_t state;
+        ButtonState state;
         bool faded;
     };
     const Row rows[] = {
-        {true, 0, false}, {true, 1, false}, {true, 2, false},
-        {false, 0, true}, {false, 1, false}, {false, 2, false},
+        {true, ButtonNormal, false}, {false, ButtonNormal, true},
+        {true, ButtonHot, false},    {false, ButtonHot, false},
+        {true, ButtonPressed, false}, {false, ButtonPressed, false},
     };
     for (const Row& r : rows) {
         CAPTURE(r.active);

@@ -45,21 +45,21 @@ TEST_CASE("a kept glass is given back only for the very same input")
 
     SUBCASE("nothing kept at first, nor between input and glass")
     {
-        CHECK_FALSE(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", 2));
-        memo.keepInput(copy.data(), w, rows, L"Untitled - Notepad", 2);
-        CHECK_FALSE(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", 2));
+        CHECK_FALSE(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
+        memo.keepInput(copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime);
+        CHECK_FALSE(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
         std::vector<uint32_t> into(copy.size(), 0x5A5A5A5Au);
         CHECK_FALSE(memo.restoreGlass(into.data()));
         CHECK(into == std::vector<uint32_t>(copy.size(), 0x5A5A5A5Au));
     }
 
-    memo.keepInput(copy.data(), w, rows, L"Untitled - Notepad", 2);
+    memo.keepInput(copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime);
     memo.keepGlass(glass.data());
 
     SUBCASE("the same input finds the glass, which comes back word for word")
     {
         const std::vector<uint32_t> again = copy;  // equal, not the same storage
-        CHECK(memo.sameInput(again.data(), w, rows, L"Untitled - Notepad", 2));
+        CHECK(memo.sameInput(again.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
         std::vector<uint32_t> into(copy.size(), 0);
         CHECK(memo.restoreGlass(into.data()));
         CHECK(into == glass);
@@ -76,37 +76,37 @@ TEST_CASE("a kept glass is given back only for the very same input")
             const uint32_t* pixels;
             int width, rows;
             const wchar_t* title;
-            int32_t mode;
+            RenderMode mode;
         };
         const Case cases[] = {
-            {"first pixel", firstPixel.data(), w, rows, L"Untitled - Notepad", 2},
-            {"last pixel", lastPixel.data(), w, rows, L"Untitled - Notepad", 2},
-            {"caption", copy.data(), w, rows, L"Untitled - Notepae", 2},
-            {"caption shorter", copy.data(), w, rows, L"Untitled - Notepa", 2},
-            {"caption empty", copy.data(), w, rows, L"", 2},
-            {"mode", copy.data(), w, rows, L"Untitled - Notepad", 1},
-            {"fewer rows", copy.data(), w, rows - 1, L"Untitled - Notepad", 2},
-            {"narrower", copy.data(), w - 1, rows, L"Untitled - Notepad", 2},
-            {"another shape", reshaped.data(), 15, 4, L"Untitled - Notepad", 2},
+            {"first pixel", firstPixel.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime},
+            {"last pixel", lastPixel.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime},
+            {"caption", copy.data(), w, rows, L"Untitled - Notepae", RenderMode::Realtime},
+            {"caption shorter", copy.data(), w, rows, L"Untitled - Notepa", RenderMode::Realtime},
+            {"caption empty", copy.data(), w, rows, L"", RenderMode::Realtime},
+            {"mode", copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Slow},
+            {"fewer rows", copy.data(), w, rows - 1, L"Untitled - Notepad", RenderMode::Realtime},
+            {"narrower", copy.data(), w - 1, rows, L"Untitled - Notepad", RenderMode::Realtime},
+            {"another shape", reshaped.data(), 15, 4, L"Untitled - Notepad", RenderMode::Realtime},
         };
         for (const Case& c : cases) {
             CAPTURE(c.what);
             CHECK_FALSE(memo.sameInput(c.pixels, c.width, c.rows, c.title, c.mode));
         }
         // None of the questions changed what is kept.
-        CHECK(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", 2));
+        CHECK(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
     }
 
     SUBCASE("a new input replaces the old one, and forget drops it")
     {
         const std::vector<uint32_t> other = picture(w, rows, 2);
-        memo.keepInput(other.data(), w, rows, L"Untitled - Notepad", 2);
+        memo.keepInput(other.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime);
         // The old glass does not belong to the new input.
-        CHECK_FALSE(memo.sameInput(other.data(), w, rows, L"Untitled - Notepad", 2));
+        CHECK_FALSE(memo.sameInput(other.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
         memo.keepGlass(glass.data());
-        CHECK(memo.sameInput(other.data(), w, rows, L"Untitled - Notepad", 2));
-        CHECK_FALSE(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", 2));
+        CHECK(memo.sameInput(other.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
+        CHECK_FALSE(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
         memo.forget();
-        CHECK_FALSE(memo.sameInput(other.data(), w, rows, L"Untitled - Notepad", 2));
+        CHECK_FALSE(memo.sameInput(other.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
     }
 }

@@ -93,36 +93,37 @@ TEST_CASE("where reported windows were is remembered for a bounded number of win
 TEST_CASE("a glass is due for a look when stale, never looked at, of another mode, or looked at too long ago")
 {
     CHECK(kGlassLookAfterMs + kSlowestPassMs == 500);
+    CHECK(kSlowestPassMs == refreshIntervalMs(RenderMode::Slow));
     GlassWatch w;
     CHECK(w.stale());
-    CHECK(w.due(1000, 2));  // a new frame
+    CHECK(w.due(1000, RenderMode::Realtime));  // a new frame
 
-    w.looked(1000, 2);
+    w.looked(1000, RenderMode::Realtime);
     CHECK_FALSE(w.stale());
-    CHECK_FALSE(w.due(1000, 2));
-    CHECK_FALSE(w.due(1000 + kGlassLookAfterMs - 1, 2));
-    CHECK(w.due(1000 + kGlassLookAfterMs, 2));
-    CHECK(w.due(1000 + 5000, 2));
+    CHECK_FALSE(w.due(1000, RenderMode::Realtime));
+    CHECK_FALSE(w.due(1000 + kGlassLookAfterMs - 1, RenderMode::Realtime));
+    CHECK(w.due(1000 + kGlassLookAfterMs, RenderMode::Realtime));
+    CHECK(w.due(1000 + 5000, RenderMode::Realtime));
 
     SUBCASE("a reported change: due at once, until the next look")
     {
         w.markStale();
-        CHECK(w.due(1001, 2));
-        w.looked(1001, 2);
-        CHECK_FALSE(w.due(1002, 2));
+        CHECK(w.due(1001, RenderMode::Realtime));
+        w.looked(1001, RenderMode::Realtime);
+        CHECK_FALSE(w.due(1002, RenderMode::Realtime));
     }
     SUBCASE("a change of mode: due at once, and the look is for the new mode")
     {
-        CHECK(w.due(1001, 1));
-        w.looked(1001, 1);
-        CHECK_FALSE(w.due(1002, 1));
-        CHECK(w.due(1002, 2));
+        CHECK(w.due(1001, RenderMode::Slow));
+        w.looked(1001, RenderMode::Slow);
+        CHECK_FALSE(w.due(1002, RenderMode::Slow));
+        CHECK(w.due(1002, RenderMode::Realtime));
     }
     SUBCASE("the tick count wrapping between two looks")
     {
         const uint32_t late = 0xFFFFFFF0u;
-        w.looked(late, 2);
-        CHECK_FALSE(w.due(late + 100, 2));  // wrapped: 0x54
-        CHECK(w.due(late + kGlassLookAfterMs, 2));
+        w.looked(late, RenderMode::Realtime);
+        CHECK_FALSE(w.due(late + 100, RenderMode::Realtime));  // wrapped: 0x54
+        CHECK(w.due(late + kGlassLookAfterMs, RenderMode::Realtime));
     }
 }

@@ -63,11 +63,11 @@ TEST_CASE("governor ticks") {
         CHECK(d.decided == (r.outcome != None));
         CHECK(s.loadScore == r.scoreAfter);
         if (r.outcome == Realtime) {
-            CHECK(d.renderMode == 2);
+            CHECK(d.renderMode == RenderMode::Realtime);
             CHECK(d.timerInterval == 50);
             CHECK(std::strcmp(d.label, "Realtime Mode") == 0);
         } else if (r.outcome == Slow) {
-            CHECK(d.renderMode == 1);
+            CHECK(d.renderMode == RenderMode::Slow);
             CHECK(d.timerInterval == 100);
             CHECK(std::strcmp(d.label, "Slow Mode") == 0);
         }
@@ -97,7 +97,7 @@ TEST_CASE("governor hysteresis") {
             const GovernorDecision d = tick(s, wall, cpu);
             REQUIRE(d.decided);
             CHECK(s.loadScore == 8 * i);
-            CHECK(d.renderMode == (i < 12 ? 2 : 1));
+            CHECK(d.renderMode == (i < 12 ? RenderMode::Realtime : RenderMode::Slow));
         }
     }
     SUBCASE("nine quiet ticks from 128 reach Realtime Mode") {
@@ -109,7 +109,22 @@ TEST_CASE("governor hysteresis") {
             const GovernorDecision d = tick(s, wall, cpu);
             REQUIRE(d.decided);
             CHECK(s.loadScore == 128 - 4 * i);
-            CHECK(d.renderMode == (i < 9 ? 1 : 2));
+            CHECK(d.renderMode == (i < 9 ? RenderMode::Slow : RenderMode::Realtime));
         }
     }
+}
+
+TEST_CASE("each render mode's refresh interval, blurs and label; the slowest refresh") {
+    struct Row { RenderMode mode; uint32_t intervalMs; int blurs; const char* label; };
+    const Row rows[] = {
+        {RenderMode::Slow, 100, 1, "Slow Mode"},
+        {RenderMode::Realtime, 50, 2, "Realtime Mode"},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.label);
+        CHECK(refreshIntervalMs(r.mode) == r.intervalMs);
+        CHECK(glassBlurs(r.mode) == r.blurs);
+        CHECK(std::strcmp(renderModeLabel(r.mode), r.label) == 0);
+    }
+    CHECK(slowestRefreshMs() == 100);
 }

@@ -134,7 +134,7 @@ TEST_CASE("the pointer finds no hidden button, and a disabled one never lights u
     CHECK(onButton(boxes[ButtonClose], 790, 20));
     CHECK_FALSE(onButton(boxes[ButtonMaximise], 760, 20));
     CHECK_FALSE(onAnyButton(boxes, 730, 20));
-    int32_t states[3] = {0, 0, 0};
+    ButtonState states[3] = {ButtonNormal, ButtonNormal, ButtonNormal};
     int composedAt = 0;
     CHECK_FALSE(trackHot(states, boxes, 760, 20, composedAt));
     CHECK(pressButton(states, boxes, 760, 20) == -1);
@@ -142,7 +142,7 @@ TEST_CASE("the pointer finds no hidden button, and a disabled one never lights u
 
     // A disabled maximise: over a button (no drag), yet it stays normal.
     fill(winemine);
-    int32_t s2[3] = {0, 0, 0};
+    ButtonState s2[3] = {ButtonNormal, ButtonNormal, ButtonNormal};
     CHECK(trackHot(s2, boxes, 760, 20, composedAt));
     CHECK(composedAt == -1);
     CHECK(s2[ButtonMaximise] == ButtonNormal);

@@ -21,10 +21,10 @@ TEST_CASE("the close button hands the close over without waiting on the window's
     FireGlass* glass = new FireGlass(&owner);
     glass->target = target;
     glass->showFrame();
-    const FireGlass::MyButton& close = glass->buttons[0];
+    const FireGlass::MyButton& close = glass->buttons()[0];
     const tarnwell::Placement drawn = tarnwell::buttonDrawRect(close.shape(), close.left, close.top);
     const int x = drawn.x + drawn.width / 2, y = drawn.y + drawn.height / 2;
-    vcl::TObject* top = glass->edgePanel[0].get();
+    vcl::TObject* top = glass->edgePanel(0);
     glass->edgeMouseDown(top, vcl::mbLeft, {}, x, y);
     glass->edgeMouseUp(top, vcl::mbLeft, {}, x, y);
 

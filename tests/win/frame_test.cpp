@@ -17,6 +17,7 @@
 #include "glass/FrameLook.h"
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
+#include "tests/win/support/FireGlassTestApi.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/LookOnScreen.h"
 #include "tests/win/support/TargetWindow.h"
@@ -53,8 +54,8 @@ struct Framed {
         glass->showFrame();
     }
     ~Framed() { delete glass; }
-    HWND edge(int e) { return glass->edgePanel[e]->Handle(); }
-    HWND titleWindow() { return glass->titlePanel->Handle(); }
+    HWND edge(int e) { return glass->edgePanel(e)->Handle(); }
+    HWND titleWindow() { return glass->titlePanel()->Handle(); }
     IntRect targetRect()
     {
         RECT r;
@@ -94,7 +95,7 @@ TEST_CASE("a shown frame is five top-level layered tool windows around the targe
 {
     Framed f;
     const IntRect t = f.targetRect();
-    const int H = f.glass->captionHeight;
+    const int H = f.glass->edgeLayout().captionHeight();
     CHECK(H == GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXEDGE) + 1);
 
     for (int e = 0; e < 4; ++e) {
@@ -107,13 +108,13 @@ TEST_CASE("a shown frame is five top-level layered tool windows around the targe
         CHECK((style & WS_CHILD) == 0);
         CHECK(GetAncestor(h, GA_PARENT) == GetDesktopWindow());
         CHECK(IsWindowVisible(h));
-        CHECK(f.glass->edgePanel[e]->Tag == e);
+        CHECK(f.glass->edgePanel(e)->Tag == e);
         CHECK(rectText(rectOf(h)) == rectText(rectOf(edgePlacement(e, t, H, f.glass->skinSlices))));
     }
-    CHECK(f.glass->edgePanel[EdgeTop]->Cursor == vcl::crDefault);
-    CHECK(f.glass->edgePanel[EdgeLeft]->Cursor == vcl::crSizeWE);
-    CHECK(f.glass->edgePanel[EdgeRight]->Cursor == vcl::crSizeWE);
-    CHECK(f.glass->edgePanel[EdgeBottom]->Cursor == vcl::crSizeNS);
+    CHECK(f.glass->edgePanel(EdgeTop)->Cursor == vcl::crDefault);
+    CHECK(f.glass->edgePanel(EdgeLeft)->Cursor == vcl::crSizeWE);
+    CHECK(f.glass->edgePanel(EdgeRight)->Cursor == vcl::crSizeWE);
+    CHECK(f.glass->edgePanel(EdgeBottom)->Cursor == vcl::crSizeNS);
 
     HWND title = f.titleWindow();
     const LONG titleEx = GetWindowLongW(title, GWL_EXSTYLE);
@@ -123,8 +124,8 @@ TEST_CASE("a shown frame is five top-level layered tool windows around the targe
     CHECK(rectText(rectOf(title)) == rectText(rectOf(titlePanelPlacement(t, H, f.glass->skinSlices))));
 
     // No button is hot on a new frame, so the glow window is hidden.
-    CHECK_FALSE(IsWindowVisible(f.glass->buttonPanel->Handle()));
-    CHECK(std::wstring(f.glass->title) == L"QuorvaneWindowClass");
+    CHECK_FALSE(IsWindowVisible(f.glass->buttonPanel()->Handle()));
+    CHECK(std::wstring(f.glass->titleGlass().title()) == L"QuorvaneWindowClass");
 }
 
 TEST_CASE("each edge lies directly below the target, the title panel directly below the top edge")
@@ -157,7 +158,7 @@ TEST_CASE("the frame asks for a new clip only when the target's rectangle change
     CHECK(f.target.clipRequests() == afterShow + 1);
     // The frame followed.
     CHECK(rectText(rectOf(f.edge(EdgeTop))) ==
-          rectText(rectOf(edgePlacement(EdgeTop, f.targetRect(), f.glass->captionHeight, f.glass->skinSlices))));
+          rectText(rectOf(edgePlacement(EdgeTop, f.targetRect(), f.glass->edgeLayout().captionHeight(), f.glass->skinSlices))));
 
     SUBCASE("an edge only placed keeps its picture and moves")
     {
@@ -166,16 +167,16 @@ TEST_CASE("the frame asks for a new clip only when the target's rectangle change
         f.glass->paintEdge(EdgeRight, false);
         CHECK(f.glass->compose->Width() == composeWidth);
         CHECK(rectText(rectOf(f.edge(EdgeRight))) ==
-              rectText(rectOf(edgePlacement(EdgeRight, f.targetRect(), f.glass->captionHeight, f.glass->skinSlices))));
+              rectText(rectOf(edgePlacement(EdgeRight, f.targetRect(), f.glass->edgeLayout().captionHeight(), f.glass->skinSlices))));
     }
 }
 
 TEST_CASE("a target too short for its side edges does not fail")
 {
     Framed f(L"short border");  // a popup: no minimum height
-    SetWindowPos(f.target.hwnd, nullptr, 0, 0, 300, f.glass->captionHeight + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(f.target.hwnd, nullptr, 0, 0, 300, f.glass->edgeLayout().captionHeight() + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (int e = 0; e < 4; ++e) f.glass->paintEdge(e, true);
-    f.glass->refreshGlass(0);
+    f.glass->refreshGlass();
     RECT r = rectOf(f.edge(EdgeLeft));
     CHECK(r.bottom - r.top == 0);
 }
@@ -183,16 +184,16 @@ TEST_CASE("a target too short for its side edges does not fail")
 TEST_CASE("the title glass copies the screen behind the title area")
 {
     Framed f;
-    f.glass->refreshGlass(0);
-    vcl::TBitmap& cap = *f.glass->capture[0];
-    const int w = f.glass->titlePanel->Width(), h = f.glass->titlePanel->Height();
+    f.glass->refreshGlass();
+    vcl::TBitmap& cap = f.glass->titleGlass().capture();
+    const int w = f.glass->titlePanel()->Width(), h = f.glass->titlePanel()->Height();
     // The top edge skin's 40 rows less the 11 the title panel leaves to the edge above it.
     REQUIRE(h == 29);
     CHECK(cap.Width() == w);
     CHECK(cap.Height() == h + 2);
-    CHECK(f.glass->captureLevel == 2);
-    CHECK(f.glass->titlePanel->zbmp == &cap);
-    CHECK_FALSE(refreshBusy);
+    CHECK(f.glass->titleGlass().captureLevel() == 2);
+    CHECK(f.glass->titlePanel()->zbmp == &cap);
+    CHECK_FALSE(glassLayer.refreshBusy);
 
     // Row h lies below the frame's top edge, where the target's client area
     // shows: a plain copy of it, never blurred. Row h + 1 is never written.
@@ -207,36 +208,36 @@ TEST_CASE("the title glass copies the screen behind the title area")
     SUBCASE("an unchanged panel size keeps the bitmap")
     {
         uint32_t* before = cap.ScanLine(0);
-        f.glass->refreshGlass(0);
+        f.glass->refreshGlass();
         CHECK(cap.ScanLine(0) == before);
     }
     SUBCASE("a refresh while another runs changes nothing")
     {
         cap.ScanLine(h)[10] = 0x12345678;
-        f.glass->captureLevel = 0;
-        refreshBusy = true;
-        f.glass->refreshGlass(0);
-        refreshBusy = false;
+        FireGlassTestApi::setCaptureLevel(*f.glass, 0);
+        glassLayer.refreshBusy = true;
+        f.glass->refreshGlass();
+        glassLayer.refreshBusy = false;
         CHECK(cap.ScanLine(h)[10] == 0x12345678);
-        CHECK(f.glass->captureLevel == 0);
+        CHECK(f.glass->titleGlass().captureLevel() == 0);
     }
     SUBCASE("a destroyed target changes nothing")
     {
         f.target.process.terminate();
         REQUIRE(waitFor([&] { return !IsWindow(f.target.hwnd); }, 5000));
         cap.ScanLine(h)[10] = 0x12345678;
-        f.glass->captureLevel = 0;
-        f.glass->refreshGlass(0);
+        FireGlassTestApi::setCaptureLevel(*f.glass, 0);
+        f.glass->refreshGlass();
         CHECK(cap.ScanLine(h)[10] == 0x12345678);
-        CHECK(f.glass->captureLevel == 0);
-        CHECK_FALSE(refreshBusy);
+        CHECK(f.glass->titleGlass().captureLevel() == 0);
+        CHECK_FALSE(glassLayer.refreshBusy);
     }
 }
 
 TEST_CASE("the title panel lets the mouse through")
 {
     Framed f;
-    f.glass->refreshGlass(0);
+    f.glass->refreshGlass();
     ShowWindow(f.edge(EdgeTop), SW_HIDE);  // the top edge lies over the whole title panel
     RECT r = rectOf(f.titleWindow());
     POINT inside{(r.left + r.right) / 2, r.top + 5};
@@ -247,7 +248,7 @@ TEST_CASE("the title panel lets the mouse through")
 TEST_CASE("the glass is blurred once, or twice in realtime mode after a full capture")
 {
     Framed f;
-    f.glass->title[0] = L'\0';  // no text: only the blur changes the picture
+    FireGlassTestApi::setTitle(*f.glass, L"");  // no text: only the blur changes the picture
     const int w = 40, h = 29;
     auto pattern = [&](vcl::TBitmap& b) {
         b.SetSize(w, h + 2);
@@ -260,17 +261,17 @@ TEST_CASE("the glass is blurred once, or twice in realtime mode after a full cap
         for (int i = 0; i < times; ++i) FireGlass::blurGlass(b, 0, 0, w, h);
         return std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2));
     };
-    struct Row { int32_t mode; int32_t level; int times; };
-    constexpr int32_t slow = tarnwell::kRenderModeSlow, realtime = tarnwell::kRenderModeRealtime;
+    struct Row { tarnwell::RenderMode mode; int32_t level; int times; };
+    constexpr tarnwell::RenderMode slow = tarnwell::RenderMode::Slow, realtime = tarnwell::RenderMode::Realtime;
     const Row rows[] = {{slow, 2, 1}, {realtime, 2, 2}, {realtime, 0, 1}, {slow, 0, 1}};
-    const int32_t savedMode = renderMode;
+    const tarnwell::RenderMode savedMode = renderMode;
     for (const Row& row : rows) {
         CAPTURE(row.mode);
         CAPTURE(row.level);
         vcl::TBitmap b;
         pattern(b);
         renderMode = row.mode;
-        f.glass->captureLevel = row.level;
+        FireGlassTestApi::setCaptureLevel(*f.glass, row.level);
         f.glass->drawGlowTitle(b, kGlowTitleOrigin.x, kGlowTitleOrigin.y, w, h);
         CHECK(std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2)) == blurredTimes(row.times));
     }
@@ -327,9 +328,9 @@ TEST_CASE("destroying a frame gives the caption back first and asks for a repain
         FireGlass* glass = new FireGlass(&owner);
         glass->target = targetWindow;
         glass->showFrame();
-        for (int e = 0; e < 4; ++e) seen.frameWindows.push_back(glass->edgePanel[e]->Handle());
-        seen.frameWindows.push_back(glass->titlePanel->Handle());
-        seen.frameWindows.push_back(glass->buttonPanel->Handle());
+        for (int e = 0; e < 4; ++e) seen.frameWindows.push_back(glass->edgePanel(e)->Handle());
+        seen.frameWindows.push_back(glass->titlePanel()->Handle());
+        seen.frameWindows.push_back(glass->buttonPanel()->Handle());
         delete glass;
     }
     CHECK(seen.unclips == 1);
@@ -349,7 +350,7 @@ TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave n
         FireGlass* g = new FireGlass(&owner);
         g->target = target.hwnd;
         g->showFrame();
-        g->refreshGlass(0);
+        g->refreshGlass();
         delete g;
     };
     buildAndDestroy();  // first use loads fonts, classes and cursors once
@@ -361,6 +362,12 @@ TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave n
     CHECK(gdiObjects() == gdi);
     CHECK(userObjects() == user);
     CHECK(owner.ComponentCount() == components);
+    {
+        // The frame alone owns its panels: none of them is a component of
+        // its owner, which would free it a second time.
+        FireGlass living(&owner);
+        CHECK(owner.ComponentCount() == components);
+    }
 
     SUBCASE("a missing button sprite")
     {
@@ -417,32 +424,32 @@ struct GdiExhausted {
 TEST_CASE("a refresh or a direct paint whose objects cannot be made leaves nothing set, bound or held")
 {
     Framed f;
-    f.glass->refreshGlass(0);
+    f.glass->refreshGlass();
     const DWORD gdi = gdiObjects();
 
     SUBCASE("the title glass")
     {
-        f.glass->capture[0]->SetSize(1, 1);  // the next refresh must make a new bitmap
-        f.glass->captureLevel = 0;
+        f.glass->titleGlass().capture().SetSize(1, 1);  // the next refresh must make a new bitmap
+        FireGlassTestApi::setCaptureLevel(*f.glass, 0);
         bool raised = false;
         {
             GdiExhausted full;
             try {
-                f.glass->refreshGlass(0);
+                f.glass->refreshGlass();
             } catch (const vcl::Exception&) {
                 raised = true;
             }
         }
         CHECK(raised);
-        CHECK_FALSE(refreshBusy);
-        f.glass->refreshGlass(0);  // and the glass refreshes again
-        CHECK(f.glass->captureLevel == 2);
-        CHECK(f.glass->capture[0]->Width() == f.glass->titlePanel->Width());
+        CHECK_FALSE(glassLayer.refreshBusy);
+        f.glass->refreshGlass();  // and the glass refreshes again
+        CHECK(f.glass->titleGlass().captureLevel() == 2);
+        CHECK(f.glass->titleGlass().capture().Width() == f.glass->titlePanel()->Width());
         CHECK(gdiObjects() == gdi);
     }
     SUBCASE("the title panel drawn directly")
     {
-        MyAeroPanel& panel = *f.glass->titlePanel;
+        MyAeroPanel& panel = *f.glass->titlePanel();
         vcl::TBitmap fresh;
         fresh.SetSize(8, 8);  // no context of its own yet: drawing it makes one
         panel.zbmp = &fresh;
@@ -497,7 +504,7 @@ TEST_CASE("a window menu the frame builds for itself goes when the next one is b
     // The target's own menu could not be had: the frame builds one.
     f.glass->systemMenu = nullptr;
     auto openMenu = [&] {
-        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop].get(), vcl::mbRight, vcl::TShiftState(), 100, 10);
+        f.glass->edgeMouseDown(f.glass->edgePanel(EdgeTop), vcl::mbRight, vcl::TShiftState(), 100, 10);
         return f.glass->systemMenu;
     };
     const HMENU first = openMenu();
@@ -549,7 +556,7 @@ TEST_CASE("a command chosen in the window menu of an inactive window reaches it 
         menuKey::menuOwner = f.edge(EdgeTop);
         menuKey::given = false;
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, menuKey::tick);
-        f.glass->edgeMouseDown(f.glass->edgePanel[EdgeTop].get(), vcl::mbRight, vcl::TShiftState(), 100, 10);
+        f.glass->edgeMouseDown(f.glass->edgePanel(EdgeTop), vcl::mbRight, vcl::TShiftState(), 100, 10);
         KillTimer(nullptr, timer);
         REQUIRE(menuKey::given);
 
@@ -576,7 +583,7 @@ TEST_CASE("the maximise button shows the face of the window's placement, however
     auto showsFace = [&](const wchar_t* file) {
         vcl::TBitmap face;
         face.LoadFromFile(file);
-        vcl::TBitmap& shown = *f.glass->buttons[ButtonMaximise].image;
+        vcl::TBitmap& shown = *f.glass->buttons()[ButtonMaximise].image;
         if (shown.Width() != face.Width() || shown.Height() != face.Height()) return false;
         for (int y = 0; y < face.Height(); ++y)
             if (!std::equal(face.ScanLine(y), face.ScanLine(y) + face.Width(), shown.ScanLine(y))) return false;
@@ -703,13 +710,14 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
     }
     SUBCASE("each button shows the sprite frame of its state")
     {
-        for (int32_t state = 0; state < 3; ++state) {
+        // A state's face is the frame at its index in the sprite strip.
+        for (ButtonState state : {ButtonNormal, ButtonHot, ButtonPressed}) {
             CAPTURE(state);
-            for (FireGlass::MyButton& b : g.buttons) b.state = static_cast<ButtonState>(state);
+            for (int i = 0; i < 3; ++i) FireGlassTestApi::setButtonState(g, i, state);
             g.paintEdge(EdgeTop, true);
             for (int i = 0; i < 3; ++i) {
                 CAPTURE(i);
-                const FireGlass::MyButton& b = g.buttons[i];
+                const FireGlass::MyButton& b = g.buttons()[i];
                 const Placement drawn = buttonDrawRect(kButtonShapes[i], w, 0);
                 int wrong = 0;
                 for (int y = 0; y < drawn.height; ++y)
@@ -721,17 +729,17 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
     }
     SUBCASE("only the first hot button glows, and a pressed one not at all")
     {
-        HWND glow = g.buttonPanel->Handle();
-        struct Row { int32_t states[3]; int glowing; };  // -1: no glow
+        HWND glow = g.buttonPanel()->Handle();
+        struct Row { ButtonState states[3]; int glowing; };  // -1: no glow
         const Row rows[] = {
-            {{2, 2, 2}, -1},
-            {{0, 1, 0}, ButtonMinimise},
-            {{1, 1, 0}, ButtonClose},
-            {{2, 0, 1}, ButtonMaximise},
+            {{ButtonPressed, ButtonPressed, ButtonPressed}, -1},
+            {{ButtonNormal, ButtonHot, ButtonNormal}, ButtonMinimise},
+            {{ButtonHot, ButtonHot, ButtonNormal}, ButtonClose},
+            {{ButtonPressed, ButtonNormal, ButtonHot}, ButtonMaximise},
         };
         for (const Row& row : rows) {
             CAPTURE(row.glowing);
-            for (int i = 0; i < 3; ++i) g.buttons[i].state = static_cast<ButtonState>(row.states[i]);
+            for (int i = 0; i < 3; ++i) FireGlassTestApi::setButtonState(g, i, row.states[i]);
             g.paintEdge(EdgeTop, true);
             CHECK(IsWindowVisible(glow) == (row.glowing >= 0));
             if (row.glowing < 0) continue;
@@ -769,7 +777,7 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
     // edges share the surface), against its sprite frame as read or faded.
     auto face = [&](int i) {
         g.paintEdge(EdgeTop, true);
-        const FireGlass::MyButton& b = g.buttons[i];
+        const FireGlass::MyButton& b = g.buttons()[i];
         const Placement at = buttonDrawRect(b.shape(), g.compose->Width(), 0);
         std::vector<uint32_t> drawn, sprite;
         for (int y = 0; y < at.height; ++y)
@@ -794,9 +802,9 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
     const int redActive = lookonscreen::closeButtonRedness(top);
     CHECK(redActive >= lookonscreen::kRedFace);
 
-    const uint32_t composed = g.edgesComposed;
+    const uint32_t composed = g.edgeLayout().edgesComposed();
     g.setActive(false);
-    CHECK(g.edgesComposed == composed + 4);
+    CHECK(g.edgeLayout().edgesComposed() == composed + 4);
     edgeShows(kInactiveOpacity.edges - lookonscreen::kOpacityTolerance, kInactiveOpacity.edges + lookonscreen::kOpacityTolerance);
     CHECK(glassOpacity() == kInactiveOpacity.glass);
     for (int i = 0; i < 3; ++i) {
@@ -811,14 +819,14 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
 
     SUBCASE("under the pointer a button shows its own face and its glow, the close button red")
     {
-        g.buttons[ButtonClose].state = ButtonHot;
+        FireGlassTestApi::setButtonState(g, ButtonClose, ButtonHot);
         CHECK(face(ButtonClose).first == face(ButtonClose).second);
-        CHECK(IsWindowVisible(g.buttonPanel->Handle()));
+        CHECK(IsWindowVisible(g.buttonPanel()->Handle()));
         CHECK(face(ButtonMinimise).first == faded(face(ButtonMinimise).second));
         int redHot = 0;
         waitFor([&] { return (redHot = lookonscreen::closeButtonRedness(top)) >= lookonscreen::kRedFace; }, 3000);
         CHECK(redHot >= lookonscreen::kRedFace);
-        g.buttons[ButtonClose].state = ButtonPressed;
+        FireGlassTestApi::setButtonState(g, ButtonClose, ButtonPressed);
         CHECK(face(ButtonClose).first == face(ButtonClose).second);
     }
     SUBCASE("active again, the frame is as before; the same look again composes nothing")
@@ -827,9 +835,9 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
         edgeShows(kActiveOpacity.edges - lookonscreen::kOpacityTolerance, kActiveOpacity.edges + lookonscreen::kOpacityTolerance);
         CHECK(glassOpacity() == 255);
         for (int i = 0; i < 3; ++i) CHECK(face(i).first == face(i).second);
-        const uint32_t after = g.edgesComposed;
+        const uint32_t after = g.edgeLayout().edgesComposed();
         g.setActive(true);
-        CHECK(g.edgesComposed == after);
+        CHECK(g.edgeLayout().edgesComposed() == after);
         for (int i = 0; i < 5; ++i) {
             g.setActive(false);
             g.setActive(true);
@@ -869,11 +877,11 @@ TEST_CASE("a mirrored target gets the same frame as the plain one")
 {
     Framed f;
     const std::vector<std::string> plain = framePlaces(f);
-    const int plainCaption = f.glass->captionHeight;
+    const int plainCaption = f.glass->edgeLayout().captionHeight();
     mirror(f.target.hwnd);
     REQUIRE((GetWindowLongW(f.target.hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0);
     paintFrame(*f.glass);
-    CHECK(f.glass->captionHeight == plainCaption);
+    CHECK(f.glass->edgeLayout().captionHeight() == plainCaption);
     const std::vector<std::string> mirrored = framePlaces(f);
     for (size_t i = 0; i < plain.size(); ++i) {
         CAPTURE(i);
@@ -906,18 +914,18 @@ TEST_CASE("a change of the target's lines with its rectangle unchanged asks for 
 TEST_CASE("painting the whole frame measures the target once for each rectangle it finds")
 {
     Framed f;
-    uint32_t before = f.glass->targetMeasures;
+    uint32_t before = f.glass->edgeLayout().targetMeasures();
     paintFrame(*f.glass);
-    CHECK(f.glass->targetMeasures == before + 1);
+    CHECK(f.glass->edgeLayout().targetMeasures() == before + 1);
     // Each edge painted on its own measures for itself.
-    before = f.glass->targetMeasures;
+    before = f.glass->edgeLayout().targetMeasures();
     for (int e = 0; e < 4; ++e) f.glass->paintEdge(e, false);
-    CHECK(f.glass->targetMeasures == before + 4);
+    CHECK(f.glass->edgeLayout().targetMeasures() == before + 4);
     // Moved: the next pass measures once, at the new rectangle.
     SetWindowPos(f.target.hwnd, nullptr, 240, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    before = f.glass->targetMeasures;
+    before = f.glass->edgeLayout().targetMeasures();
     paintFrame(*f.glass);
-    CHECK(f.glass->targetMeasures == before + 1);
+    CHECK(f.glass->edgeLayout().targetMeasures() == before + 1);
     CHECK(f.glass->framePlaced());
 }
 
@@ -953,10 +961,10 @@ TEST_CASE("the minimise button's command minimises the window without bringing i
     REQUIRE(waitFor([&] { return GetForegroundWindow() == other.hwnd; }, 5000));
     // Released on the pressed button (the press itself brings the window to
     // the front, as a press on its own caption does).
-    FireGlass::MyButton& b = f.glass->buttons[ButtonMinimise];
-    b.state = ButtonPressed;
+    FireGlassTestApi::setButtonState(*f.glass, ButtonMinimise, ButtonPressed);
+    const FireGlass::MyButton& b = f.glass->buttons()[ButtonMinimise];
     const Placement drawn = buttonDrawRect(b.shape(), b.left, b.top);
-    f.glass->edgeMouseUp(f.glass->edgePanel[EdgeTop].get(), vcl::mbLeft, vcl::TShiftState(),
+    f.glass->edgeMouseUp(f.glass->edgePanel(EdgeTop), vcl::mbLeft, vcl::TShiftState(),
                          drawn.x + drawn.width / 2, drawn.y + drawn.height / 2);
     CHECK(waitFor([&] { return IsIconic(f.target.hwnd) != FALSE; }, 5000));
     pump(300);
@@ -975,7 +983,7 @@ struct TitleDrag {
     {
         SendMessageW(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kGrabX, kGrabY));
         REQUIRE(GetCapture() == top);
-        REQUIRE(f.glass->dragging);
+        REQUIRE(f.glass->drag().dragging());
     }
     ~TitleDrag()
     {
@@ -985,7 +993,7 @@ struct TitleDrag {
     // button held or not; not held back by the throttle.
     void move(int dx, bool held)
     {
-        lastMoveTick = GetTickCount() - 1000;
+        glassLayer.lastMoveTick = GetTickCount() - 1000;
         SendMessageW(top, WM_MOUSEMOVE, held ? MK_LBUTTON : 0, MAKELPARAM(kGrabX + dx, kGrabY));
     }
 };
@@ -1001,7 +1009,7 @@ TEST_CASE("a drag that lost the mouse capture, or whose button is no longer held
         // As the window menu or another window does: the release goes there.
         SetCapture(drag.f.titleWindow());
         ReleaseCapture();
-        CHECK_FALSE(drag.f.glass->dragging);
+        CHECK_FALSE(drag.f.glass->drag().dragging());
         // Pressed again elsewhere and brought over the title.
         drag.move(40, true);
         pump(100);
@@ -1014,7 +1022,7 @@ TEST_CASE("a drag that lost the mouse capture, or whose button is no longer held
         drag.move(40, false);
         drag.move(80, false);
         pump(100);
-        CHECK_FALSE(drag.f.glass->dragging);
+        CHECK_FALSE(drag.f.glass->drag().dragging());
         CHECK(rectText(rectOf(drag.f.target.hwnd)) == rectText(start));
     }
     SUBCASE("a drag that goes on with the button held moves the window")
@@ -1051,13 +1059,13 @@ TEST_CASE("a maximised window is neither moved nor resized by a drag, also one p
         // shows; a side edge may refuse it at once, as the style of a
         // maximised window gives no sizing: either way nothing may move.
         SendMessageW(edge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.grabX, row.grabY));
-        if (row.edge == EdgeTop) REQUIRE(f.glass->dragging);
-        lastMoveTick = GetTickCount() - 1000;
+        if (row.edge == EdgeTop) REQUIRE(f.glass->drag().dragging());
+        glassLayer.lastMoveTick = GetTickCount() - 1000;
         SendMessageW(edge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
         pump(100);
         CHECK(IsZoomed(f.target.hwnd));
         CHECK(rectText(rectOf(f.target.hwnd)) == rectText(maximised));
-        CHECK_FALSE(f.glass->dragging);
+        CHECK_FALSE(f.glass->drag().dragging());
         SendMessageW(edge, WM_LBUTTONUP, 0, MAKELPARAM(row.grabX + row.dx, row.grabY + row.dy));
     }
 }
@@ -1069,10 +1077,10 @@ TEST_CASE("on a narrow window the title glass's caption and glow end before the 
     f.target.place({200, 150, 360, 350});
     pump(100);
     paintFrame(*f.glass);
-    wcscpy(f.glass->title, L"A caption far longer than so narrow a window can show");
+    FireGlassTestApi::setTitle(*f.glass, L"A caption far longer than so narrow a window can show");
     const RECT top = rectOf(f.edge(EdgeTop)), title = rectOf(f.titleWindow());
     int firstButton = INT_MAX;
-    for (const FireGlass::MyButton& b : f.glass->buttons)
+    for (const FireGlass::MyButton& b : f.glass->buttons())
         if (b.shown) firstButton = std::min(firstButton, buttonDrawRect(b.shape(), b.left, b.top).x);
     // Where the first button begins, in the title glass's own columns.
     const int buttonsFrom = firstButton - (title.left - top.left);

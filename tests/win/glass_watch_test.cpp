@@ -128,13 +128,12 @@ struct Watched {
     TargetWindow window{L"watched"};
     HWND target = window.hwnd;
     FireGlass* glass = nullptr;
-    uint32_t (*savedClock)() = glassClock;
-    int32_t savedMode = renderMode;
+    tarnwell::RenderMode savedMode = renderMode;
 
     Watched()
     {
-        glassClock = testClock;
-        renderMode = tarnwell::kRenderModeRealtime;
+        glassLayer.clock = testClock;
+        renderMode = tarnwell::RenderMode::Realtime;
         manager = &wm;
         REQUIRE(window.process.started());
         REQUIRE(target != nullptr);
@@ -144,15 +143,15 @@ struct Watched {
         wm.updateFrames(target, true);
         glass = wm.findFrame(target);
         REQUIRE(glass != nullptr);
-        for (int e = 0; e < 4; ++e) ShowWindow(glass->edgePanel[e]->Handle(), SW_HIDE);
-        ShowWindow(glass->titlePanel->Handle(), SW_HIDE);
-        ShowWindow(glass->buttonPanel->Handle(), SW_HIDE);
+        for (int e = 0; e < 4; ++e) ShowWindow(glass->edgePanel(e)->Handle(), SW_HIDE);
+        ShowWindow(glass->titlePanel()->Handle(), SW_HIDE);
+        ShowWindow(glass->buttonPanel()->Handle(), SW_HIDE);
     }
     ~Watched()
     {
         manager = nullptr;
         wm.destroyAllFrames();
-        glassClock = savedClock;
+        glassLayer.reset();  // the program's own clock again
         renderMode = savedMode;
     }
     Watched(const Watched&) = delete;
@@ -161,7 +160,7 @@ struct Watched {
     RECT titleArea() const
     {
         RECT r;
-        GetWindowRect(glass->titlePanel->Handle(), &r);
+        GetWindowRect(glass->titlePanel()->Handle(), &r);
         return r;
     }
     // A point of the top row of the copy, which no blur and no text reaches,
@@ -174,14 +173,14 @@ struct Watched {
     }
     uint32_t glassSees() const
     {
-        return glass->capture[0]->ScanLine(0)[glass->titlePanel->Width() - 60] & 0xFFFFFF;
+        return glass->titleGlass().capture().ScanLine(0)[glass->titlePanel()->Width() - 60] & 0xFFFFFF;
     }
     // A refresh pass; how many times it looked at the screen.
     uint32_t pass()
     {
-        const uint32_t before = glass->screenCopies;
+        const uint32_t before = glass->titleGlass().screenCopies();
         wm.refreshAll();
-        return glass->screenCopies - before;
+        return glass->titleGlass().screenCopies() - before;
     }
     // Reports in flight (the caption cut, the windows hidden) handled, and one
     // look taken of what the screen shows then.
@@ -281,11 +280,11 @@ TEST_CASE("which reports wake the glass: the frame's own windows' never, a drawi
         uint32_t looks;
     };
     const Row rows[] = {
-        {"the title panel painted", w.glass->titlePanel->Handle(), EventCode::Paint, 0},
-        {"the title panel placed", w.glass->titlePanel->Handle(), EventCode::PosChanged, 0},
-        {"the top edge painted", w.glass->edgePanel[EdgeTop]->Handle(), EventCode::NcPaint, 0},
-        {"a side edge hidden", w.glass->edgePanel[EdgeLeft]->Handle(), EventCode::Hidden, 0},
-        {"the button glow shown", w.glass->buttonPanel->Handle(), EventCode::Shown, 0},
+        {"the title panel painted", w.glass->titlePanel()->Handle(), EventCode::Paint, 0},
+        {"the title panel placed", w.glass->titlePanel()->Handle(), EventCode::PosChanged, 0},
+        {"the top edge painted", w.glass->edgePanel(EdgeTop)->Handle(), EventCode::NcPaint, 0},
+        {"a side edge hidden", w.glass->edgePanel(EdgeLeft)->Handle(), EventCode::Hidden, 0},
+        {"the button glow shown", w.glass->buttonPanel()->Handle(), EventCode::Shown, 0},
         {"a window over the title area painted", over.hwnd(), EventCode::Paint, 1},
         {"a window over the title area frame-painted", over.hwnd(), EventCode::NcPaint, 1},
         {"a window over the title area activated", over.hwnd(), EventCode::Activate, 0},
@@ -341,18 +340,18 @@ TEST_CASE("the frame's own window moved, its caption changed and a change of mod
 
     SUBCASE("moved: the report of the move is handled with a look before the move returns")
     {
-        const uint32_t before = w.glass->screenCopies;
+        const uint32_t before = w.glass->titleGlass().screenCopies();
         SetWindowPos(w.target, nullptr, 230, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        CHECK(waitFor([&] { return w.glass->screenCopies > before; }, 5000));
+        CHECK(waitFor([&] { return w.glass->titleGlass().screenCopies() > before; }, 5000));
         const RECT r = w.titleArea();
-        CHECK(w.glass->lookedAt.left == r.left);
-        CHECK(w.glass->lookedAt.top == r.top);
+        CHECK(w.glass->titleGlass().lookedAt().left == r.left);
+        CHECK(w.glass->titleGlass().lookedAt().top == r.top);
     }
     SUBCASE("caption changed: a look at the report, and again at the pass that reads the new caption")
     {
-        const uint32_t before = w.glass->screenCopies;
+        const uint32_t before = w.glass->titleGlass().screenCopies();
         SetWindowTextW(w.target, L"renamed");
-        CHECK(waitFor([&] { return w.glass->screenCopies > before; }, 5000));
+        CHECK(waitFor([&] { return w.glass->titleGlass().screenCopies() > before; }, 5000));
         pump(100);
         // The report comes before the window takes the text: the fifth pass
         // reads it (the newest frame's title pass) and looks again.
@@ -362,19 +361,19 @@ TEST_CASE("the frame's own window moved, its caption changed and a change of mod
             CAPTURE(i);
             CHECK(w.pass() == 0);
         }
-        CHECK(std::wstring(w.glass->title) != L"renamed");
+        CHECK(std::wstring(w.glass->titleGlass().title()) != L"renamed");
         CHECK(w.pass() == 1);
-        CHECK(std::wstring(w.glass->title) == L"renamed");
+        CHECK(std::wstring(w.glass->titleGlass().title()) == L"renamed");
         uint32_t looks = 0;
         for (int i = 0; i < 5; ++i) looks += w.pass();
         CHECK(looks == 0);  // the same caption read again is no change
     }
     SUBCASE("the mode changed: the next pass looks, and blurs for the new mode")
     {
-        renderMode = tarnwell::kRenderModeSlow;
+        renderMode = tarnwell::RenderMode::Slow;
         CHECK(w.pass() == 1);
         CHECK(w.pass() == 0);
-        renderMode = tarnwell::kRenderModeRealtime;
+        renderMode = tarnwell::RenderMode::Realtime;
         CHECK(w.pass() == 1);
         CHECK(w.pass() == 0);
     }

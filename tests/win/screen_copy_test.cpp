@@ -13,6 +13,7 @@
 
 #include "glass/FireGlass.h"
 #include "glass/FrameGeometry.h"
+#include "tests/win/support/FireGlassTestApi.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/PaintedWindow.h"
 #include "tests/win/support/TargetWindow.h"
@@ -131,15 +132,15 @@ struct TitleOverPattern {
         FireGlass& glass = *frame;
         glass.target = target.hwnd;
         glass.showFrame();
-        std::wcscpy(glass.title, L"Untitled - Notepad");
+        FireGlassTestApi::setTitle(glass, L"Untitled - Notepad");
         // Nothing of the frame may lie over the area: under Wine a screen copy
         // would show the frame's own layered windows, which change with every refresh.
-        for (int e = 0; e < 4; ++e) ShowWindow(glass.edgePanel[e]->Handle(), SW_HIDE);
-        ShowWindow(glass.titlePanel->Handle(), SW_HIDE);
-        ShowWindow(glass.buttonPanel->Handle(), SW_HIDE);
+        for (int e = 0; e < 4; ++e) ShowWindow(glass.edgePanel(e)->Handle(), SW_HIDE);
+        ShowWindow(glass.titlePanel()->Handle(), SW_HIDE);
+        ShowWindow(glass.buttonPanel()->Handle(), SW_HIDE);
 
-        left = glass.titlePanel->Left(), top = glass.titlePanel->Top();
-        w = glass.titlePanel->Width(), h = glass.titlePanel->Height();
+        left = glass.titlePanel()->Left(), top = glass.titlePanel()->Top();
+        w = glass.titlePanel()->Width(), h = glass.titlePanel()->Height();
         // The top edge skin's 40 rows less the 11 the title panel leaves to the edge above it.
         REQUIRE(h == 29);
         pattern = std::make_unique<PatternWindow>(left - 8, top - 6, w + 16, h + 12);
@@ -203,13 +204,13 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
     FireGlass& glass = *area.frame;
     const int left = area.left, top = area.top, w = area.w, h = area.h;
 
-    const int32_t savedMode = renderMode;
-    for (int32_t mode : {tarnwell::kRenderModeSlow, tarnwell::kRenderModeRealtime}) {
+    const tarnwell::RenderMode savedMode = renderMode;
+    for (tarnwell::RenderMode mode : {tarnwell::RenderMode::Slow, tarnwell::RenderMode::Realtime}) {
         CAPTURE(mode);
         renderMode = mode;
-        glass.refreshGlass(0);
-        REQUIRE(glass.captureLevel == 2);
-        vcl::TBitmap& glassBitmap = *glass.capture[0];
+        glass.refreshGlass();
+        REQUIRE(glass.titleGlass().captureLevel() == 2);
+        vcl::TBitmap& glassBitmap = glass.titleGlass().capture();
         REQUIRE(glassBitmap.Width() == w);
         REQUIRE(glassBitmap.Height() == h + 2);
 
@@ -239,36 +240,36 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
     PatternWindow& pattern = *area.pattern;
     const int w = area.w, h = area.h;
 
-    const int32_t savedMode = renderMode;
-    renderMode = tarnwell::kRenderModeRealtime;
-    vcl::TBitmap& glassBitmap = *glass.capture[0];
+    const tarnwell::RenderMode savedMode = renderMode;
+    renderMode = tarnwell::RenderMode::Realtime;
+    vcl::TBitmap& glassBitmap = glass.titleGlass().capture();
     // The glass a full refresh makes of what the screen shows now.
     auto madeInFull = [&] {
-        const int pw = glass.titlePanel->Width(), ph = glass.titlePanel->Height();
+        const int pw = glass.titlePanel()->Width(), ph = glass.titlePanel()->Height();
         vcl::TBitmap expected;
         fill(expected, pw, ph + 2, 0);
-        copyAtOnce(expected, glass.titlePanel->Left(), glass.titlePanel->Top(), pw, ph);
+        copyAtOnce(expected, glass.titlePanel()->Left(), glass.titlePanel()->Top(), pw, ph);
         glass.drawGlowTitle(expected, tarnwell::kGlowTitleOrigin.x, tarnwell::kGlowTitleOrigin.y, pw, ph);
         // Row h + 1 is never written by a refresh: whatever the bitmap held.
         for (int x = 0; x < pw; ++x) expected.ScanLine(ph + 1)[x] = glassBitmap.ScanLine(ph + 1)[x];
         return pixels(expected);
     };
 
-    glass.refreshGlass(0);
-    REQUIRE(glass.glassMade == 1);
+    glass.refreshGlass();
+    REQUIRE(glass.titleGlass().glassMade() == 1);
     const std::vector<uint32_t> first = pixels(glassBitmap);
     CHECK(first == madeInFull());
 
     // Nothing changed: the glass is kept, and the bitmap holds it word for word
     // even after something else drew into it (a panel repaints from it).
     fill(glassBitmap, w, h + 2, 0);
-    glass.refreshGlass(0);
-    CHECK(glass.glassMade == 1);
-    CHECK(glass.glassKept == 1);
+    glass.refreshGlass();
+    CHECK(glass.titleGlass().glassMade() == 1);
+    CHECK(glass.titleGlass().glassKept() == 1);
     CHECK(pixels(glassBitmap) == first);
-    CHECK(glass.titlePanel->zbmp == &glassBitmap);
-    CHECK(glass.captureLevel == 2);
-    CHECK_FALSE(refreshBusy);
+    CHECK(glass.titlePanel()->zbmp == &glassBitmap);
+    CHECK(glass.titleGlass().captureLevel() == 2);
+    CHECK_FALSE(glassLayer.refreshBusy);
 
     struct Change {
         const char* what;
@@ -280,10 +281,10 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
              const int x = w - 40 + 8, y = h - 10 + 6;  // pattern coordinates: right of the caption
              const uint32_t other = patternAt(x, y) ^ 0x000001;
              p.change(x, y, other);
-             REQUIRE(waitFor([&] { return screenPixel(g.titlePanel->Left() + w - 40, g.titlePanel->Top() + h - 10) == other; },
+             REQUIRE(waitFor([&] { return screenPixel(g.titlePanel()->Left() + w - 40, g.titlePanel()->Top() + h - 10) == other; },
                              5000));
          }},
-        {"the caption", [](FireGlass& g, PatternWindow&, int, int) { std::wcscpy(g.title, L"Untitled - Notepae"); }},
+        {"the caption", [](FireGlass& g, PatternWindow&, int, int) { FireGlassTestApi::setTitle(g, L"Untitled - Notepae"); }},
         {"the size",
          [](FireGlass& g, PatternWindow&, int, int) {
              // The window made wider, and the frame laid out anew for it, as
@@ -294,25 +295,25 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
              pump(100);
              g.paintEdge(tarnwell::EdgeTop, false);
-             ShowWindow(g.edgePanel[tarnwell::EdgeTop]->Handle(), SW_HIDE);  // out of the copy, as above
+             ShowWindow(g.edgePanel(tarnwell::EdgeTop)->Handle(), SW_HIDE);  // out of the copy, as above
          }},
-        {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = tarnwell::kRenderModeSlow; }},
+        {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = tarnwell::RenderMode::Slow; }},
     };
     for (const Change& c : changes) {
         CAPTURE(c.what);
-        const uint32_t made = glass.glassMade, kept = glass.glassKept;
+        const uint32_t made = glass.titleGlass().glassMade(), kept = glass.titleGlass().glassKept();
         c.apply(glass, pattern, w, h);
-        glass.refreshGlass(0);
-        CHECK(glass.glassMade == made + 1);
-        CHECK(glass.glassKept == kept);
+        glass.refreshGlass();
+        CHECK(glass.titleGlass().glassMade() == made + 1);
+        CHECK(glass.titleGlass().glassKept() == kept);
         const std::vector<uint32_t> changed = pixels(glassBitmap);
         CHECK(changed == madeInFull());
         // And once it is made, it is kept again.
-        glass.refreshGlass(0);
-        CHECK(glass.glassMade == made + 1);
-        CHECK(glass.glassKept == kept + 1);
+        glass.refreshGlass();
+        CHECK(glass.titleGlass().glassMade() == made + 1);
+        CHECK(glass.titleGlass().glassKept() == kept + 1);
         CHECK(pixels(glassBitmap) == changed);
     }
-    CHECK(glass.titlePanel->Width() == w + 6);
+    CHECK(glass.titlePanel()->Width() == w + 6);
     renderMode = savedMode;
 }

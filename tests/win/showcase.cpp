@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "glass/FireGlass.h"
+#include "tests/win/support/FireGlassTestApi.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/StandInControl.h"
 #include "tests/win/support/TargetWindow.h"
@@ -25,15 +26,15 @@ TEST_CASE("showcase" * doctest::skip())
     FireGlass glass(&owner);
     glass.target = hwnd;
     glass.showFrame();
-    GetWindowTextW(hwnd, glass.title, FireGlass::kTitleCapacity);
+    glass.readTitle();
     for (int e = 0; e < 4; ++e) glass.paintEdge(e, true);
-    renderMode = tarnwell::kRenderModeRealtime;
+    renderMode = tarnwell::RenderMode::Realtime;
     for (int i = 0; i < 120; ++i) {
         if (i == 40) {
-            glass.buttons[0].state = tarnwell::ButtonHot;  // show a hot close button for the picture
+            FireGlassTestApi::setButtonState(glass, 0, tarnwell::ButtonHot);  // show a hot close button for the picture
             glass.paintEdge(0, true);
         }
-        glass.refreshGlass(0);
+        glass.refreshGlass();
         pump(50);
     }
 }
@@ -64,13 +65,13 @@ TEST_CASE("showcase active" * doctest::skip())
     for (auto [glass, hwnd] : {std::pair<FireGlass*, HWND>{&active, left}, {&inactive, right}}) {
         glass->target = hwnd;
         glass->showFrame();
-        GetWindowTextW(hwnd, glass->title, FireGlass::kTitleCapacity);
+        glass->readTitle();
         for (int e = 0; e < 4; ++e) glass->paintEdge(e, true);
     }
-    renderMode = tarnwell::kRenderModeRealtime;
+    renderMode = tarnwell::RenderMode::Realtime;
     for (int i = 0; i < 160; ++i) {
-        active.refreshGlass(0);
-        inactive.refreshGlass(0);
+        active.refreshGlass();
+        inactive.refreshGlass();
         pump(50);
     }
 }

@@ -65,7 +65,7 @@ void checkFrameAround(FireGlass* glass)
 {
     for (int e = 0; e < 4; ++e) {
         CAPTURE(e);
-        CHECK(sameRect(windowRect(glass->edgePanel[e]->Handle()), expectedEdge(glass->target, e)));
+        CHECK(sameRect(windowRect(glass->edgePanel(e)->Handle()), expectedEdge(glass->target, e)));
     }
 }
 
@@ -143,10 +143,10 @@ TEST_CASE("every fifth refresh pass re-reads the title of the newest frame only"
     SetWindowTextW(b.hwnd, L"newer renamed");
     managerState.reset();
     for (int i = 0; i < QuorvaneWM::kTitlePassEvery - 1; ++i) manager.refreshAll();
-    CHECK(std::wstring(manager.findFrame(b.hwnd)->title) == L"newer");
+    CHECK(std::wstring(manager.findFrame(b.hwnd)->titleGlass().title()) == L"newer");
     manager.refreshAll();
-    CHECK(std::wstring(manager.findFrame(b.hwnd)->title) == L"newer renamed");
-    CHECK(std::wstring(manager.findFrame(a.hwnd)->title) == L"older");
+    CHECK(std::wstring(manager.findFrame(b.hwnd)->titleGlass().title()) == L"newer renamed");
+    CHECK(std::wstring(manager.findFrame(a.hwnd)->titleGlass().title()) == L"older");
     CHECK(managerState.refreshCount == 0);
     manager.destroyAllFrames();
 }
@@ -304,7 +304,7 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
         REQUIRE(manager.addFrame(other.hwnd));
         REQUIRE(manager.addFrame(nested::window));  // newest: walked first
         FireGlass* glass = manager.findFrame(nested::window);
-        HWND edge = glass->edgePanel[0]->Handle();
+        HWND edge = glass->edgePanel(0)->Handle();
         nested::watchedEdge = edge;
         nested::edgeAliveAfterFirstPrune = -1;
         nested::active = true;
@@ -432,7 +432,7 @@ TEST_CASE("a report arriving while another is handled is handled after it")
 
         CHECK(sameRect(windowRect(nested::window), row.move ? second : first));
         checkFrameAround(glass);
-        if (row.rename) CHECK(std::wstring(glass->title) == row.rename);
+        if (row.rename) CHECK(std::wstring(glass->titleGlass().title()) == row.rename);
     }
 }
 
@@ -461,7 +461,7 @@ TEST_CASE("reports of different kinds about different windows, arriving inside o
     manager.handleWindowEvent(nested::window, EventCode::PosChanged);
     REQUIRE_FALSE(nested::onClip);  // the three reports were made
 
-    CHECK(std::wstring(framed.glass->title) == L"renamed meanwhile");
+    CHECK(std::wstring(framed.glass->titleGlass().title()) == L"renamed meanwhile");
     REQUIRE(sameRect(windowRect(moved.hwnd), movedTo));
     REQUIRE(manager.hasFrame(moved.hwnd));
     checkFrameAround(manager.findFrame(moved.hwnd));
@@ -483,8 +483,8 @@ std::vector<HWND> windowsBelow(HWND window, size_t count)
 // among themselves.
 bool frameDirectlyBelow(FireGlass* glass)
 {
-    std::vector<HWND> own = {glass->titlePanel->Handle()};
-    for (int e = 0; e < 4; ++e) own.push_back(glass->edgePanel[e]->Handle());
+    std::vector<HWND> own = {glass->titlePanel()->Handle()};
+    for (int e = 0; e < 4; ++e) own.push_back(glass->edgePanel(e)->Handle());
     std::vector<HWND> below = windowsBelow(glass->target, own.size());
     std::sort(own.begin(), own.end());
     std::sort(below.begin(), below.end());
@@ -527,7 +527,7 @@ TEST_CASE("a late report of a framed window brought to the front puts its frame 
     REQUIRE_FALSE(nested::onGetText);  // the framed window came to the front and reported it
 
     CHECK(frameDirectlyBelow(framed.glass));
-    CHECK(GetWindow(framed.glass->edgePanel[EdgeTop]->Handle(), GW_HWNDNEXT) == framed.glass->titlePanel->Handle());
+    CHECK(GetWindow(framed.glass->edgePanel(EdgeTop)->Handle(), GW_HWNDNEXT) == framed.glass->titlePanel()->Handle());
     checkFrameAround(framed.glass);
 }
 
@@ -613,9 +613,9 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
         nested::clipSizes.clear();
         nested::deferMoves = true;
 
-        MyAeroPanel* edge = glass->edgePanel[row.edge].get();
+        MyAeroPanel* edge = glass->edgePanel(row.edge);
         glass->edgeMouseDown(edge, vcl::mbLeft, vcl::ssLeft, row.grabX, row.grabY);
-        lastMoveTick = GetTickCount() - 1000;  // not held back by the throttle
+        glassLayer.lastMoveTick = GetTickCount() - 1000;  // not held back by the throttle
         glass->edgeMouseMove(edge, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
         glass->edgeMouseUp(edge, vcl::mbLeft, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
         CHECK(sameRect(windowRect(nested::window), before));  // asked, not yet carried out
@@ -645,7 +645,7 @@ namespace {
 struct TitleDrag {
     static constexpr int kGrabX = 150, kGrabY = 20;  // below the top rows: a move
     FramedNested framed;
-    MyAeroPanel* top = framed.glass->edgePanel[EdgeTop].get();
+    MyAeroPanel* top = framed.glass->edgePanel(EdgeTop);
     RECT start = windowRect(nested::window);
     TitleDrag()
     {
@@ -662,12 +662,12 @@ struct TitleDrag {
     // by the throttle.
     void handledMove(int dx)
     {
-        lastMoveTick = GetTickCount() - 1000;
+        glassLayer.lastMoveTick = GetTickCount() - 1000;
         framed.glass->edgeMouseMove(top, vcl::ssLeft, kGrabX + dx, kGrabY);
     }
     void droppedMove(int dx)
     {
-        lastMoveTick = GetTickCount();
+        glassLayer.lastMoveTick = GetTickCount();
         framed.glass->edgeMouseMove(top, vcl::ssLeft, kGrabX + dx, kGrabY);
     }
     // Sent, not posted: no timer of this thread runs meanwhile, only the
@@ -700,18 +700,18 @@ TEST_CASE("a drag step measures the window only where it was not measured; its r
     TitleDrag drag;
     pump(100);  // the press's activation followed
     managerState.reset();  // no periodic title repaint within the report
-    const uint32_t before = drag.framed.glass->targetMeasures;
+    const uint32_t before = drag.framed.glass->edgeLayout().targetMeasures();
     // Asked, not yet carried out: the frame stands where the window, as last
     // measured, puts it.
     drag.handledMove(10);
     REQUIRE(nested::hasDeferred);
-    CHECK(drag.framed.glass->targetMeasures == before);
+    CHECK(drag.framed.glass->edgeLayout().targetMeasures() == before);
     // Carried out: its report lays the four edges out from one measurement
     // (and the report of the new cut, which arrives meanwhile, is checked
     // afterwards with one more), not from one per edge.
     drag.carryOut();
     REQUIRE(sameRect(windowRect(nested::window), drag.startMovedBy(10)));
-    const uint32_t measured = drag.framed.glass->targetMeasures - before;
+    const uint32_t measured = drag.framed.glass->edgeLayout().targetMeasures() - before;
     CHECK(measured >= 1);
     CHECK(measured <= 2);
     checkFrameAround(drag.framed.glass);
@@ -740,7 +740,7 @@ TEST_CASE("a window hidden and shown again while the list is held keeps the newe
     Program p(L"notepad.exe", L"again");
     manager.handleWindowEvent(p.hwnd, EventCode::Shown);
     REQUIRE(manager.hasFrame(p.hwnd));
-    HWND oldEdge = manager.findFrame(p.hwnd)->edgePanel[0]->Handle();
+    HWND oldEdge = manager.findFrame(p.hwnd)->edgePanel(0)->Handle();
     {
         FrameHold hold;  // as a walk of the list, or a frame's own mouse handler, holds it
         ShowWindow(p.hwnd, SW_HIDE);
@@ -772,7 +772,7 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
     REQUIRE(manager->addFrame(nested::window));
     std::vector<HWND> frameWindows;
     for (const FrameNode& n : manager->frames)
-        for (int e = 0; e < 4; ++e) frameWindows.push_back(n.glass->edgePanel[e]->Handle());
+        for (int e = 0; e < 4; ++e) frameWindows.push_back(n.glass->edgePanel(e)->Handle());
     int visibleAfterShutdown = -1;
     owner.onRequest = [&] {
         QuorvaneWM* m = owner.manager;
@@ -790,7 +790,7 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
     CHECK_FALSE(nested::requestOnClip);
     CHECK(visibleAfterShutdown == 0);
     for (HWND w : frameWindows) CHECK_FALSE(IsWindow(w));
-    CHECK_FALSE(refreshBusy);
+    CHECK_FALSE(glassLayer.refreshBusy);
     CHECK_FALSE(managerState.eventBusy);
 }
 
@@ -902,20 +902,20 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
         {"the third, reported by a window without a caption", c.hwnd, owner.Handle(), EventCode::NcActivate,
          {false, false, true}, {0, 0, 4}},
         // As while the frame's window menu is open: the third stays active.
-        {"the top edge of the third's frame", frames[2]->edgePanel[EdgeTop]->Handle(),
-         frames[2]->edgePanel[EdgeTop]->Handle(), EventCode::Activate, {false, false, true}, {0, 0, 0}},
+        {"the top edge of the third's frame", frames[2]->edgePanel(EdgeTop)->Handle(),
+         frames[2]->edgePanel(EdgeTop)->Handle(), EventCode::Activate, {false, false, true}, {0, 0, 0}},
     };
     for (const Row& row : rows) {
         const std::string name = row.name;
         CAPTURE(name);
         uint32_t before[3];
-        for (int i = 0; i < 3; ++i) before[i] = frames[i]->edgesComposed;
+        for (int i = 0; i < 3; ++i) before[i] = frames[i]->edgeLayout().edgesComposed();
         bringToFront(row.front);
         manager.handleWindowEvent(row.reporter, row.code);
         for (int i = 0; i < 3; ++i) {
             CAPTURE(i);
             CHECK(frames[i]->active == row.active[i]);
-            CHECK(frames[i]->edgesComposed - before[i] == row.composed[i]);
+            CHECK(frames[i]->edgeLayout().edgesComposed() - before[i] == row.composed[i]);
         }
     }
 
@@ -930,7 +930,7 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
         CHECK(manager.findFrame(d.hwnd)->active);
         // The show's four edges and the decoration's four: none composed
         // again for a change of look.
-        CHECK(manager.findFrame(d.hwnd)->edgesComposed == 8);
+        CHECK(manager.findFrame(d.hwnd)->edgeLayout().edgesComposed() == 8);
         CHECK_FALSE(frames[2]->active);
     }
     manager.destroyAllFrames();

@@ -11,12 +11,6 @@ namespace wintest {
 
 namespace {
 
-tarnwell::IntRect intRect(const RECT& r)
-{
-    return tarnwell::IntRect{static_cast<int32_t>(r.left), static_cast<int32_t>(r.top),
-                             static_cast<int32_t>(r.right), static_cast<int32_t>(r.bottom)};
-}
-
 RECT placed(const tarnwell::Placement& p)
 {
     return makeRect(p.x, p.y, p.x + std::max(p.width, 0), p.y + std::max(p.height, 0));

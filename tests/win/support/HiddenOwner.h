@@ -1,5 +1,5 @@
 // Stands in for the control window where frames need an owner: a hidden
-// top-level window whose components the frame panels become.
+// top-level window whose window owns the frame windows.
 #pragma once
 
 #include "ui/Controls.h"
