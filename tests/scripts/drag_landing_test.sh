@@ -49,6 +49,19 @@ gap() {
 
 ms() { printf '0.%03d' "$1"; }
 
+# Two presses on one spot within the double-click time (500 ms unless a user
+# changed it) are a double-click, which maximises the window: the next case
+# grabs the same spot of Notepad put back home, so it waits out that time,
+# counted from the end of the last gesture.
+DOUBLE_CLICK_MS=500
+LAST_GESTURE=0
+after_double_click_time() {
+    tick
+    local left=$(( LAST_GESTURE + DOUBLE_CLICK_MS - NOW ))
+    [ "$left" -gt 0 ] && sleep "$(ms "$left")"
+    return 0
+}
+
 # landing NAME GRAB PACE STEPS DX DY END: one gesture from GRAB's point, STEPS
 # moves of (DX, DY); END is release (the button goes up right after the last
 # move) or hold (it stays down until Notepad has caught up).
@@ -66,6 +79,7 @@ landing() {
     for (( i = 1; i <= n; ++i )); do
         chain+=(sleep "$(ms "$(gap "$pace" "$i" "$n")")" mousemove $(( GX + dx * i )) $(( GY + dy * i )))
     done
+    after_double_click_time
     BUTTON_HELD=1
     if [ "$end" = release ]; then
         chain+=(sleep "$(ms "$(gap "$pace" $(( n + 1 )) "$n")")" mouseup 1)
@@ -80,6 +94,7 @@ landing() {
         [ "$held" = 0 ] || fail "$name: with the button held at ($(( GX + tx )), $(( GY + ty ))), Notepad stayed at" \
                                 "$seen, expected $want (it began at $l $t $r $b)" || return 1
     fi
+    tick; LAST_GESTURE=$NOW
     wait_until "$LAND_MS" rect_is "$want" ||
         fail "$name: released at ($(( GX + tx )), $(( GY + ty ))) after a grab at ($GX, $GY): Notepad at" \
              "$(notepad_rect), expected $want (it began at $l $t $r $b)" || return 1
