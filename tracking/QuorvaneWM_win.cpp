@@ -221,7 +221,7 @@ void QuorvaneWM::decorate(HWND window)
     HWND root = GetAncestor(window, GA_ROOTOWNER);
     wchar_t* const path = pathBuffer_.data();
     if (!windowImagePath(root, path, static_cast<DWORD>(pathBuffer_.size()))) return;
-    for (wchar_t* p = path; *p; ++p) *p = static_cast<wchar_t>(towlower(*p));
+    // The rule lower-cases the path itself.
     if (!chosen(window, path)) return;
     if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
     glass::sendClip(window, CLIP_CAPTION);

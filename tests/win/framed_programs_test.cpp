@@ -131,6 +131,25 @@ HWND openFind(HWND notepad)
     return find;
 }
 
+// The Notepad the start button launched, placed, with its Find dialog open
+// beside it; the Notepad is ended with the case.
+struct NotepadWithFind {
+    Notepads notepads;
+    HWND main = nullptr, find = nullptr;
+    DWORD pid = 0;
+    NotepadWithFind()
+    {
+        main = notepads.newWindow();
+        REQUIRE(main != nullptr);
+        placeWindow(main, {60, 120, 480, 320});
+        pid = processOf(main);
+        find = openFind(main);
+    }
+    ~NotepadWithFind() { killProcess(pid); }
+    NotepadWithFind(const NotepadWithFind&) = delete;
+    NotepadWithFind& operator=(const NotepadWithFind&) = delete;
+};
+
 // The faces of a framed window's buttons, once they read as wanted (the
 // frame is repainted as the window comes to the front).
 std::string facesOf(const Program& program, HWND target, const std::string& wanted)
@@ -291,30 +310,21 @@ TEST_CASE("Notepad's Find dialog shows the close button only")
     // Without a settings file: Notepad, as always.
     CHECK(greyedBox(c.program) == "notepad.exe");
     c.program.start();
-    Notepads notepads;
-    HWND main = notepads.newWindow();
-    REQUIRE(main != nullptr);
-    placeWindow(main, {60, 120, 480, 320});
-    const DWORD pid = processOf(main);
-    const HWND find = openFind(main);
+    const NotepadWithFind n;
+    const HWND main = n.main, find = n.find;
     REQUIRE_MESSAGE(c.program.framed(find, 20000), c.program.whyNotFramed(find));
     CHECK(facesOf(c.program, find, "enabled none none") == "enabled none none");
     // Notepad itself keeps all three.
     REQUIRE_MESSAGE(c.program.framed(main, 20000), c.program.whyNotFramed(main));
     CHECK(facesOf(c.program, main, "enabled enabled enabled") == "enabled enabled enabled");
-    killProcess(pid);
 }
 
 TEST_CASE("a window held disabled takes no command from its frame; a click brings its dialog to the front")
 {
     Configured c(L"tarnwell-disabled-window", "");
     c.program.start();
-    Notepads notepads;
-    HWND main = notepads.newWindow();
-    REQUIRE(main != nullptr);
-    placeWindow(main, {60, 120, 480, 320});
-    const DWORD pid = processOf(main);
-    const HWND find = openFind(main);
+    const NotepadWithFind n;
+    const HWND main = n.main, find = n.find;
     REQUIRE_MESSAGE(c.program.framed(main, 20000), c.program.whyNotFramed(main));
     // As a modal dialog holds its owner: the owner disabled, the dialog its last active popup.
     SetForegroundWindow(find);
@@ -330,7 +340,6 @@ TEST_CASE("a window held disabled takes no command from its frame; a click bring
     CHECK(sameRect(windowRect(main), before));
     CHECK(waitFor([&] { return GetForegroundWindow() == find; }, 10000));
     EnableWindow(main, TRUE);
-    killProcess(pid);
 }
 
 TEST_CASE("with * every other program is framed but those excepted, and never a window of Tarnwell")
