@@ -37,18 +37,7 @@ HookEntry hookEntry(HMODULE library, const char* name)
 // current folder and the search path supply a different one.
 std::wstring hookLibraryPath()
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (n == 0) return kHookLibraryName;
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    path.resize(path.find_last_of(L"\\/") + 1);
-    return path + kHookLibraryName;
+    return tracking::programFolder() + kHookLibraryName;
 }
 
 // From the system folder by full path, so that no notepad.exe in the current

@@ -9,6 +9,10 @@
 
 namespace tracking {
 
+// The folder of the running program file, with its closing separator: the
+// files that come with the program lie there. Empty when it cannot be read.
+std::wstring programFolder();
+
 // Tarnwell.ini beside the running program file.
 std::wstring settingsFilePath();
 

@@ -35,7 +35,7 @@ bool profileText(const std::wstring& file, const wchar_t* key, std::vector<wchar
 
 }  // namespace
 
-std::wstring settingsFilePath()
+std::wstring programFolder()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -48,7 +48,13 @@ std::wstring settingsFilePath()
         path.resize(path.size() * 2);
     }
     path.resize(path.find_last_of(L"\\/") + 1);
-    return path + kFileName;
+    return path;
+}
+
+std::wstring settingsFilePath()
+{
+    const std::wstring folder = programFolder();
+    return folder.empty() ? folder : folder + kFileName;
 }
 
 FrameSettings readFrameSettings(const std::wstring& file)
