@@ -2,6 +2,8 @@
 
 #include "glass/RenderMode.h"
 
+namespace tarnwell {
+
 namespace {
 
 // The program's own process, and the load score, tick count and baselines
@@ -49,3 +51,5 @@ int64_t processCpuTime(HANDLE process)
     GetProcessTimes(process, &creation, &exit, &kernel, &user);
     return fileTimeValue(kernel) + fileTimeValue(user);
 }
+
+}  // namespace tarnwell

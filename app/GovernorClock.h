@@ -1,6 +1,6 @@
 // The governor's readings of the clock and of the program's processor time,
 // and its program-wide state. The decision itself is platform-free
-// (app/Governor.h); the control window's Timer2Timer asks for it at every
+// (app/Governor.h); the control window's governorTimerTick asks for it at every
 // tick and applies it.
 #pragma once
 
@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "app/Governor.h"
+
+namespace tarnwell {
 
 // Opens the program's own process for querying (kept open for the program's
 // life), starts the tick count afresh and sets the glass to Slow Mode, the
@@ -28,3 +30,5 @@ void governorTickEnd();
 int64_t wallClockTime();
 // Kernel plus user time of the process in 100-ns units; 0 for no process.
 int64_t processCpuTime(HANDLE process);
+
+}  // namespace tarnwell

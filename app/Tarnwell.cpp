@@ -3,8 +3,8 @@
 
 #include <commctrl.h>
 
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/ControlWindow.h"
+#include "app/ShutdownDialog.h"
 #include "ui/Exception.h"
 #include "ui/Forms.h"
 
@@ -14,8 +14,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     InitCommonControls();
     try {
         vcl::Application->Title = L"Vellumar";
-        Zephlux = new TZephlux(vcl::Application);  // the first form: the main window
-        Form2 = new TForm2(vcl::Application);       // hidden until the start button
+        tarnwell::controlWindow = new tarnwell::ControlWindow(vcl::Application);  // the first form: the main window
+        tarnwell::shutdownDialog = new tarnwell::ShutdownDialog(vcl::Application);  // hidden until the start button
         vcl::Application->Run();
     } catch (const vcl::Exception& e) {
         vcl::Application->ShowException(e);

@@ -1,6 +1,6 @@
 // The first show of a frame, the placing and composing of its four edges, and
 // the caption buttons with the glow of a hot one.
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +11,8 @@
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
 #include "ui/Exception.h"
+
+namespace tarnwell {
 
 using namespace vcl;
 using namespace tarnwell;
@@ -96,7 +98,7 @@ void shareTopmost(HWND window, HWND target)
 
 }  // namespace
 
-void FireGlass::measure()
+void GlassFrame::measure()
 {
     edgeLayout_.measured();
     shape_ = measureTarget(target, edgeLayout_.windowRect());
@@ -112,7 +114,7 @@ void FireGlass::measure()
     captionLift_ = captionLift(layout_, captionTextRows_);
 }
 
-void FireGlass::placeTitlePanel()
+void GlassFrame::placeTitlePanel()
 {
     const Placement t = layout_.title;
     HWND panel = titlePanel()->Handle(), above = edgePanel(EdgeTop)->Handle();
@@ -124,17 +126,17 @@ void FireGlass::placeTitlePanel()
     SetWindowPos(panel, above, t.x, t.y, std::max(t.width, 0), std::max(t.height, 0), SWP_NOACTIVATE);
 }
 
-FireGlass::MeasureOnce::MeasureOnce(FireGlass& glass) : glass_(glass)
+GlassFrame::MeasureOnce::MeasureOnce(GlassFrame& glass) : glass_(glass)
 {
     ++glass_.measureOnces_;
 }
 
-FireGlass::MeasureOnce::~MeasureOnce()
+GlassFrame::MeasureOnce::~MeasureOnce()
 {
     if (--glass_.measureOnces_ == 0) glass_.measuredOnce_ = false;
 }
 
-bool FireGlass::framePlaced() const
+bool GlassFrame::framePlaced() const
 {
     RECT r;
     if (!GetWindowRect(target, &r)) return true;  // nothing left to follow
@@ -142,7 +144,7 @@ bool FireGlass::framePlaced() const
     return placedFor(frameLayout(measureTarget(target, r), skinSlices));
 }
 
-bool FireGlass::placedAsFollowed() const
+bool GlassFrame::placedAsFollowed() const
 {
     RECT r;
     if (!GetWindowRect(target, &r)) return true;
@@ -155,9 +157,9 @@ bool FireGlass::placedAsFollowed() const
     return placedFor(frameLayout(measureTarget(target, r), skinSlices));
 }
 
-bool FireGlass::placedFor(const FrameLayout& now) const
+bool GlassFrame::placedFor(const FrameLayout& now) const
 {
-    auto at = [](MyAeroPanel* panel, const Placement& p) {
+    auto at = [](FramePanel* panel, const Placement& p) {
         return panel->HandleAllocated() && standsAt(panel->Handle(), p);
     };
     for (int e = 0; e < 4; ++e) {
@@ -168,7 +170,7 @@ bool FireGlass::placedFor(const FrameLayout& now) const
     return at(titlePanel(), now.title);
 }
 
-bool FireGlass::frameStacked() const
+bool GlassFrame::frameStacked() const
 {
     // The four edges and the title panel; the glow stands apart, topmost.
     const auto frame = panels();
@@ -203,7 +205,7 @@ bool FireGlass::frameStacked() const
     return GetWindow(own[EdgeTop], GW_HWNDNEXT) == own[4];
 }
 
-void FireGlass::showFrame()
+void GlassFrame::showFrame()
 {
     loadSkin();
     for (int e = 0; e < 4; ++e) {
@@ -224,7 +226,7 @@ void FireGlass::showFrame()
     placeTitlePanel();
 }
 
-void FireGlass::setActive(bool nowActive)
+void GlassFrame::setActive(bool nowActive)
 {
     if (active == nowActive) return;
     active = nowActive;
@@ -233,7 +235,7 @@ void FireGlass::setActive(bool nowActive)
     for (int e = 0; e < 4; ++e) paintEdge(e, true);
 }
 
-bool FireGlass::followTarget(int edge)
+bool GlassFrame::followTarget(int edge)
 {
     if (!IsWindow(target)) return false;
     RECT now = edgeLayout_.windowRect();
@@ -249,7 +251,7 @@ bool FireGlass::followTarget(int edge)
     const CutLines lines{shape_.line, shape_.border, shape_.maximised};
     if (moved || !(lines == cutLines_)) {
         cutLines_ = lines;
-        glass::sendClip(target, CLIP_CAPTION);
+        tarnwell::sendClip(target, CLIP_CAPTION);
     }
 
     HWND window = edgePanel(edge)->Handle();
@@ -272,7 +274,7 @@ bool FireGlass::followTarget(int edge)
     return true;
 }
 
-void FireGlass::paintEdge(int edge, bool full)
+void GlassFrame::paintEdge(int edge, bool full)
 {
     if (!followTarget(edge) || !full) return;
 
@@ -315,7 +317,7 @@ void FireGlass::paintEdge(int edge, bool full)
 // window got there: its own button, a double-click, the window menu, the
 // keyboard or another program. A face that cannot be read stays as it is; the
 // button's own read, when it is pressed, reports the file.
-void FireGlass::followPlacementFace()
+void GlassFrame::followPlacementFace()
 {
     if (layout_.maximised == restoreFace_) return;
     restoreFace_ = layout_.maximised;
@@ -325,7 +327,7 @@ void FireGlass::followPlacementFace()
     }
 }
 
-void FireGlass::drawCaptionButtons(TBitmap& surface)
+void GlassFrame::drawCaptionButtons(TBitmap& surface)
 {
     const int w = surface.Width();
     // Where the picture's top-left corner lies on the screen, and the buttons'
@@ -334,7 +336,7 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
     const int ex = edgePanel(EdgeTop)->Left() - from.x, ey = edgePanel(EdgeTop)->Top() - from.y;
     bool glowShown = false;
     for (int i = 0; i < 3; ++i) {
-        MyButton& b = buttons_[i];
+        CaptionButton& b = buttons_[i];
         b.left = w - from.x;
         b.top = -from.y;
         ClippedPlacement glow{glowPlacement(b.shape(), ex, ey, w, overlay[i]->Width(), overlay[i]->Height()), {0, 0}};
@@ -366,17 +368,17 @@ void FireGlass::drawCaptionButtons(TBitmap& surface)
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
 
-int FireGlass::captionEnd(int surfaceWidth) const
+int GlassFrame::captionEnd(int surfaceWidth) const
 {
     // The caption ends before the first button the window shows, as on its
     // own title bar: on a narrow window it would run over the buttons' faces.
     int end = surfaceWidth;
-    for (const MyButton& b : buttons_)
+    for (const CaptionButton& b : buttons_)
         if (b.shown) end = std::min(end, buttonDrawRect(b.shape(), surfaceWidth, 0).x - kCaptionButtonGap);
     return end;
 }
 
-void FireGlass::drawCaption(TBitmap& surface)
+void GlassFrame::drawCaption(TBitmap& surface)
 {
     const wchar_t* title = titleGlass_.title();
     if (title[0] == L'\0') return;
@@ -395,9 +397,9 @@ void FireGlass::drawCaption(TBitmap& surface)
     layText(rowsOf(surface), kCaptionOrigin.x, top, rowsOf(scratch.bitmap));
 }
 
-void FireGlass::drawIcon(TBitmap& surface)
+void GlassFrame::drawIcon(TBitmap& surface)
 {
-    HICON icon = glass::windowIcon(target, iconHunt_);
+    HICON icon = tarnwell::windowIcon(target, iconHunt_);
     // A window that has none shows the system's default.
     if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
 
@@ -409,3 +411,5 @@ void FireGlass::drawIcon(TBitmap& surface)
     GdiFlush();
     layDrawing(rowsOf(surface), box.x, box.y, rowsOf(black.bitmap), rowsOf(white.bitmap));
 }
+
+}  // namespace tarnwell

@@ -1,13 +1,15 @@
 // The caption buttons' actions and the window menu: what the frame asks of
 // its target when a button is released or a menu command chosen.
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 
 #include "glass/TargetCalls.h"
+
+namespace tarnwell {
 
 using namespace vcl;
 using namespace tarnwell;
 
-void FireGlass::buttonAction(int index)
+void GlassFrame::buttonAction(int index)
 {
     // What the window's style allows now, whichever way the command came.
     followStyle();
@@ -19,14 +21,14 @@ void FireGlass::buttonAction(int index)
         // refresh and pointer for as long as the program waits on it. Only to
         // a target that answers: a close carried out long after the click (a
         // stopped Notepad resumed) would surprise more than one not done.
-        if (glass::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
+        if (tarnwell::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
         break;
     case ButtonMinimise:
         if (!mayMinimise(abilities_)) break;
         // As the window's own button minimises: the next window takes the
         // front. SW_SHOWMINIMIZED would activate the minimised window, and
         // typing would go into a window no one sees.
-        glass::showTarget(target, SW_MINIMIZE);
+        tarnwell::showTarget(target, SW_MINIMIZE);
         break;
     case ButtonMaximise: {
         if (!mayMaximise(abilities_)) break;
@@ -39,12 +41,12 @@ void FireGlass::buttonAction(int index)
         const bool maximised = placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(target);
         // A target that does not answer keeps its state, and the button its face.
         if (maximised) {
-            if (glass::showTarget(target, SW_RESTORE)) {
+            if (tarnwell::showTarget(target, SW_RESTORE)) {
                 restoreFace_ = false;
                 buttons_[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
             }
         } else {
-            if (glass::showTarget(target, SW_SHOWMAXIMIZED)) {
+            if (tarnwell::showTarget(target, SW_SHOWMAXIMIZED)) {
                 restoreFace_ = true;
                 buttons_[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
             }
@@ -56,7 +58,7 @@ void FireGlass::buttonAction(int index)
     }
 }
 
-void FireGlass::showWindowMenu(int X, int Y)
+void GlassFrame::showWindowMenu(int X, int Y)
 {
     HMENU menu = systemMenu;
     if (!menu || ownMenu_) {
@@ -91,7 +93,7 @@ void FireGlass::showWindowMenu(int X, int Y)
     enable(SC_MINIMIZE, states.minimise);
     enable(SC_MAXIMIZE, states.maximise);
     if (menu == ownMenu_.get()) enable(SC_CLOSE, states.close);
-    MyAeroPanel* top = edgePanel(EdgeTop);
+    FramePanel* top = edgePanel(EdgeTop);
     // The keyboard reaches a menu only while its owner's thread is in front:
     // the menu's window comes first for as long as the menu is open.
     const HWND hadFront = GetForegroundWindow();
@@ -113,5 +115,7 @@ void FireGlass::showWindowMenu(int X, int Y)
             cmd == 0 && hadFront && hadFront != top->Handle() && IsWindow(hadFront) ? hadFront : target;
         if (IsWindow(back)) SetForegroundWindow(back);
     }
-    if (cmd != 0) glass::postSystemCommand(target, cmd);
+    if (cmd != 0) tarnwell::postSystemCommand(target, cmd);
 }
+
+}  // namespace tarnwell

@@ -1,3 +1,7 @@
 #include "glass/FrameHold.h"
 
+namespace tarnwell {
+
 FrameHolds frameHolds;
+
+}  // namespace tarnwell

@@ -4,6 +4,8 @@
 // marked, and the frame manager destroys it once no hold is left.
 #pragma once
 
+namespace tarnwell {
+
 // The holds on the frames, program-wide: one object, so that a test starts
 // from none in one step.
 struct FrameHolds {
@@ -19,3 +21,5 @@ struct FrameHold {
     FrameHold(const FrameHold&) = delete;
     FrameHold& operator=(const FrameHold&) = delete;
 };
+
+}  // namespace tarnwell

@@ -1,7 +1,7 @@
 // Mouse input on the edge windows: moving and resizing the target, and the
 // caption buttons' states. What a button or the window menu then asks of the
 // target is in FrameCommands_win.cpp.
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 
 #include "glass/CaptionButtons.h"
 #include "glass/FrameHold.h"
@@ -9,6 +9,8 @@
 #include "glass/TargetCalls.h"
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
+
+namespace tarnwell {
 
 using namespace vcl;
 using namespace tarnwell;
@@ -37,20 +39,20 @@ void moveWindow(HWND hwnd, int x, int y)
 struct ButtonStates {
     ButtonState states[3];
     ButtonBox boxes[3];
-    explicit ButtonStates(const FireGlass::MyButton (&b)[3])
+    explicit ButtonStates(const GlassFrame::CaptionButton (&b)[3])
     {
         for (int i = 0; i < 3; ++i) {
             states[i] = b[i].state;
             boxes[i] = makeButtonBox(b[i].shape(), b[i].left, b[i].top, b[i].shown, b[i].enabled);
         }
     }
-    void storeInto(FireGlass::MyButton (&b)[3]) const
+    void storeInto(GlassFrame::CaptionButton (&b)[3]) const
     {
         for (int i = 0; i < 3; ++i) b[i].state = states[i];
     }
 };
 
-void FireGlass::edgeMouseMove(TObject* sender, TShiftState shift, int X, int Y)
+void GlassFrame::edgeMouseMove(TObject* sender, TShiftState shift, int X, int Y)
 {
     const int edge = edgeOf(sender);
     // The button that began the drag is no longer held: its release went
@@ -96,14 +98,14 @@ void FireGlass::edgeMouseMove(TObject* sender, TShiftState shift, int X, int Y)
     dragStep(EdgeTop, X, Y);
 }
 
-void FireGlass::endDrag()
+void GlassFrame::endDrag()
 {
     forgetHeldBackStep();
     drag_.end();
 }
 
 // One step of a drag to the pointer at (X, Y) on the edge window that holds it.
-void FireGlass::dragStep(int edge, int X, int Y)
+void GlassFrame::dragStep(int edge, int X, int Y)
 {
     // A maximised window is neither moved nor resized, whichever way the drag
     // began (it may have begun before the window was maximised).
@@ -116,7 +118,7 @@ void FireGlass::dragStep(int edge, int X, int Y)
     else if (mayResize(abilities_)) resizeFrom(edge, X, Y);
 }
 
-void FireGlass::holdBackStep(int edge, int X, int Y)
+void GlassFrame::holdBackStep(int edge, int X, int Y)
 {
     if (edge < EdgeTop || edge > EdgeRight) return;
     HWND hwnd = edgePanel(edge)->Handle();
@@ -135,20 +137,20 @@ void FireGlass::holdBackStep(int edge, int X, int Y)
     SetTimer(hwnd, kRestTimer, kMoveThrottleMs, nullptr);
 }
 
-void FireGlass::forgetHeldBackStep()
+void GlassFrame::forgetHeldBackStep()
 {
     if (!heldBack_.held) return;
     heldBack_.held = false;
-    MyAeroPanel* panel = edgePanel(heldBack_.edge);
+    FramePanel* panel = edgePanel(heldBack_.edge);
     if (panel && panel->HandleAllocated()) KillTimer(panel->Handle(), kRestTimer);
 }
 
-void FireGlass::edgeRestTimer(TObject* sender, UINT_PTR timer)
+void GlassFrame::edgeRestTimer(TObject* sender, UINT_PTR timer)
 {
     if (timer != kRestTimer) return;
     FrameHold hold;
     const int edge = edgeOf(sender);
-    KillTimer(static_cast<MyAeroPanel*>(sender)->Handle(), kRestTimer);
+    KillTimer(static_cast<FramePanel*>(sender)->Handle(), kRestTimer);
     if (!heldBack_.held || heldBack_.edge != edge) return;
     POINT at = heldBack_.at;
     forgetHeldBackStep();
@@ -159,7 +161,7 @@ void FireGlass::edgeRestTimer(TObject* sender, UINT_PTR timer)
     dragStep(edge, at.x, at.y);
 }
 
-void FireGlass::moveTarget(int X, int Y)
+void GlassFrame::moveTarget(int X, int Y)
 {
     titleGlass_.topMoved();
     RECT r;
@@ -168,7 +170,7 @@ void FireGlass::moveTarget(int X, int Y)
     if (!GetWindowRect(target, &r)) return;
     const int left = r.left + X - drag_.grabX(), top = r.top + Y - drag_.grabY();
     // A target that does not answer stays where it is, and so does its frame.
-    if (!glass::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
+    if (!tarnwell::placeTarget(target, left, top, 0, 0, kMoveFlags)) return;
     // The target's report has followed it with the frame (followTarget says when).
     if (placedAsFollowed()) return;
     // A move keeps every size and the target's lines: only the places are
@@ -192,7 +194,7 @@ void FireGlass::moveTarget(int X, int Y)
     }
 }
 
-void FireGlass::resizeFrom(int edge, int X, int Y)
+void GlassFrame::resizeFrom(int edge, int X, int Y)
 {
     if (edge == EdgeTop) titleGlass_.topMoved();
     RECT r;
@@ -203,26 +205,26 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     switch (edge) {
     case EdgeTop: {
         const int d = Y - drag_.grabY();
-        placed = glass::placeTarget(target, r.left, r.top + d, w, h - d, kFlags);
+        placed = tarnwell::placeTarget(target, r.left, r.top + d, w, h - d, kFlags);
         break;
     }
     case EdgeLeft: {
         const int d = X - drag_.grabX();
-        placed = glass::placeTarget(target, r.left + d, r.top, w - d, h, kFlags);
+        placed = tarnwell::placeTarget(target, r.left + d, r.top, w - d, h, kFlags);
         break;
     }
     case EdgeBottom:
-        placed = glass::placeTarget(target, 0, 0, w, h + Y - drag_.grabY(), SWP_NOMOVE | kFlags);
+        placed = tarnwell::placeTarget(target, 0, 0, w, h + Y - drag_.grabY(), SWP_NOMOVE | kFlags);
         break;
     case EdgeRight:
-        placed = glass::placeTarget(target, 0, 0, w + X - drag_.grabX(), h, SWP_NOMOVE | kFlags);
+        placed = tarnwell::placeTarget(target, 0, 0, w + X - drag_.grabX(), h, SWP_NOMOVE | kFlags);
         break;
     default:
         break;
     }
     // The target's report has followed it with the frame (followTarget says when).
     if (!placed || placedAsFollowed()) return;
-    glass::sendClip(target, CLIP_CAPTION);
+    tarnwell::sendClip(target, CLIP_CAPTION);
     MeasureOnce once(*this);
     switch (edge) {
     case EdgeTop:
@@ -254,7 +256,7 @@ void FireGlass::resizeFrom(int edge, int X, int Y)
     }
 }
 
-void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int X, int Y)
+void GlassFrame::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int X, int Y)
 {
     FrameHold hold;
     const int edge = edgeOf(sender);
@@ -302,7 +304,7 @@ void FireGlass::edgeMouseDown(TObject* sender, TMouseButton button, TShiftState 
     drag_.grab(X, Y);
 }
 
-void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, int Y)
+void GlassFrame::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, int Y)
 {
     FrameHold hold;
     const int edge = edgeOf(sender);
@@ -327,3 +329,5 @@ void FireGlass::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, i
     SetLayeredWindowAttributes(titlePanel()->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
     drag_.end();
 }
+
+}  // namespace tarnwell

@@ -1,14 +1,16 @@
 // What the target's style allows its frame: the caption buttons shown and
 // working, the edges' cursors, and what a click on a disabled window's frame
 // does instead of a command.
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 
 #include "glass/WindowStyle.h"
+
+namespace tarnwell {
 
 using namespace vcl;
 using namespace tarnwell;
 
-void FireGlass::followStyle()
+void GlassFrame::followStyle()
 {
     const uint32_t style = static_cast<uint32_t>(GetWindowLongW(target, GWL_STYLE));
     const uint32_t classStyle = static_cast<uint32_t>(GetClassLongW(target, GCL_STYLE));
@@ -35,7 +37,7 @@ void FireGlass::followStyle()
     edgePanel(EdgeBottom)->Cursor = sizing ? crSizeNS : crDefault;
 }
 
-bool FireGlass::deferToPopup()
+bool GlassFrame::deferToPopup()
 {
     if (IsWindowEnabled(target)) return false;
     // As under the window's own caption: the dialog that holds it disabled
@@ -44,3 +46,5 @@ bool FireGlass::deferToPopup()
     if (popup && popup != target && IsWindowVisible(popup) && IsWindowEnabled(popup)) SetForegroundWindow(popup);
     return true;
 }
+
+}  // namespace tarnwell

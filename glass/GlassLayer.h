@@ -6,6 +6,8 @@
 
 #include "glass/CaptionButtons.h"
 
+namespace tarnwell {
+
 // Milliseconds as GetTickCount counts them.
 uint32_t tickCountClock();
 
@@ -32,3 +34,5 @@ extern GlassLayer glassLayer;
 
 // The time now on the glass layer's clock.
 inline uint32_t glassClock() { return glassLayer.clock(); }
+
+}  // namespace tarnwell

@@ -51,6 +51,6 @@ constexpr uint32_t slowestRefreshMs()
     return slowest;
 }
 
-}  // namespace tarnwell
+extern RenderMode renderMode;  // RenderMode::Slow until the governor decides
 
-extern tarnwell::RenderMode renderMode;  // RenderMode::Slow until the governor decides
+}  // namespace tarnwell

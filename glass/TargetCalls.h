@@ -15,7 +15,7 @@
 
 #include "ui/Handles.h"
 
-namespace glass {
+namespace tarnwell {
 
 // Longest wait for the target's thread to take one request. An idle window
 // answers in well under a millisecond; one that has not answered in a second
@@ -47,7 +47,7 @@ bool targetAnswers(HWND target);
 // SetWindowPos on the target (no z-order, so no window to insert after) when
 // it answers, handed over without a wait, then a bounded wait on its thread.
 // Whether the request has been carried out when this returns depends on the
-// system: FireGlass::followTarget says how the frame follows the target. False
+// system: GlassFrame::followTarget says how the frame follows the target. False
 // when the target does not answer: it is not moved and no request is left queued.
 bool placeTarget(HWND target, int x, int y, int width, int height, UINT flags);
 // ShowWindow on the target in the same way.
@@ -75,4 +75,4 @@ HICON windowIcon(HWND target, IconHunt& hunt);
 // when the process cannot be opened or its path read.
 bool windowProgramPath(HWND window, HINSTANCE module, wchar_t* buffer, DWORD capacity);
 
-}  // namespace glass
+}  // namespace tarnwell

@@ -9,7 +9,7 @@
 #include "hook/FrameMessages.h"
 #include "ui/Handles.h"
 
-namespace glass {
+namespace tarnwell {
 
 namespace {
 
@@ -98,7 +98,7 @@ bool targetAnswers(HWND target)
 // waits, within the bound, for the target's thread, but does not promise that
 // the request has been carried out: under Wine the request is handed over as a
 // sent message and is carried out before the WM_NULL; on Windows it is posted,
-// and the sent WM_NULL overtakes it (FireGlass::followTarget).
+// and the sent WM_NULL overtakes it (GlassFrame::followTarget).
 bool placeTarget(HWND target, int x, int y, int width, int height, UINT flags)
 {
     if (!targetAnswers(target)) return false;
@@ -204,4 +204,4 @@ bool windowProgramPath(HWND window, HINSTANCE module, wchar_t* buffer, DWORD cap
     return GetModuleFileNameExW(process.get(), module, buffer, capacity) != 0;
 }
 
-}  // namespace glass
+}  // namespace tarnwell

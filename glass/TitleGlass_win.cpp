@@ -1,10 +1,12 @@
 // The title-bar glass: the screen behind the title area, blurred, with the
 // caption in black over a white glow; and the copy of the caption it carries.
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 
 #include <algorithm>
 
 #include "glass/Blur.h"
+
+namespace tarnwell {
 
 using namespace vcl;
 using namespace tarnwell;
@@ -24,7 +26,7 @@ uint32_t tickCountClock()
     return GetTickCount();
 }
 
-void FireGlass::refreshGlass()
+void GlassFrame::refreshGlass()
 {
     if (glassLayer.refreshBusy) return;
     if (!IsWindow(target)) return;
@@ -75,7 +77,7 @@ void FireGlass::refreshGlass()
         }
     }
 
-    titlePanel()->zbmp = &bitmap;
+    titlePanel()->shownBitmap = &bitmap;
     if (kept) {
         // A panel moved since its last paint is painted where it now stands.
         if (!EqualRect(&shownAt, &glassShownAt_)) {
@@ -90,13 +92,13 @@ void FireGlass::refreshGlass()
     titleGlass_.made();
 }
 
-FireGlass::TitleGlass::TitleGlass() : capture_(std::make_unique<TBitmap>())
+GlassFrame::TitleGlass::TitleGlass() : capture_(std::make_unique<TBitmap>())
 {
     capture_->SetPixelFormat(pf32bit);
     lstrcpynW(title_, L"QuorvaneWindowClass", kTitleCapacity);
 }
 
-bool FireGlass::TitleGlass::takeTitle(const wchar_t* now)
+bool GlassFrame::TitleGlass::takeTitle(const wchar_t* now)
 {
     // Compared and copied by hand: the runtime's wcscmp and wcscpy are not
     // among the imports known to Windows XP.
@@ -110,7 +112,7 @@ bool FireGlass::TitleGlass::takeTitle(const wchar_t* now)
     return true;
 }
 
-void FireGlass::readTitle()
+void GlassFrame::readTitle()
 {
     wchar_t now[kTitleCapacity];
     now[0] = L'\0';
@@ -119,7 +121,7 @@ void FireGlass::readTitle()
     if (titleGlass_.takeTitle(now)) glassWatch.markStale();
 }
 
-void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int height)
+void GlassFrame::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int height)
 {
     TCanvas& c = bitmap.Canvas();
     c.Brush.Style = bsClear;
@@ -145,7 +147,7 @@ void FireGlass::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int heig
     RestoreDC(dc, saved);
 }
 
-void FireGlass::blurGlass(TBitmap& bitmap, int left, int top, int width, int height)
+void GlassFrame::blurGlass(TBitmap& bitmap, int left, int top, int width, int height)
 {
     bitmap.SetPixelFormat(pf32bit);
     // The region must lie inside the bitmap and the row table.
@@ -157,3 +159,5 @@ void FireGlass::blurGlass(TBitmap& bitmap, int left, int top, int width, int hei
     for (int y = top; y < top + height; ++y) rows[y] = bitmap.ScanLine(y);
     blurRegion(rows, left, top, width, height, yieldSlice);
 }
+
+}  // namespace tarnwell

@@ -7,7 +7,7 @@
 
 #include "tracking/FrameSettings.h"
 
-namespace tracking {
+namespace tarnwell {
 
 // The folder of the running program file, with its closing separator: the
 // files that come with the program lie there. Empty when it cannot be read.
@@ -20,4 +20,4 @@ std::wstring settingsFilePath();
 // has no such section, gives the defaults.
 tarnwell::FrameSettings readFrameSettings(const std::wstring& file);
 
-}  // namespace tracking
+}  // namespace tarnwell

@@ -7,7 +7,7 @@
 
 using namespace tarnwell;
 
-namespace tracking {
+namespace tarnwell {
 
 namespace {
 
@@ -83,4 +83,4 @@ FrameSettings readFrameSettings(const std::wstring& file)
     return frameSettingsFrom(text);
 }
 
-}  // namespace tracking
+}  // namespace tarnwell

@@ -43,13 +43,13 @@
 
 #include "tests/win/support/BenchSupport.h"
 #include "glass/Blur.h"
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/PaintedWindow.h"
 #include "tests/win/support/StandInControl.h"
-#include "tests/win/support/FireGlassTestApi.h"
-#include "tracking/QuorvaneWM.h"
+#include "tests/win/support/GlassFrameTestApi.h"
+#include "tracking/FrameManager.h"
 #include "ui/Handles.h"
 
 using namespace bench;
@@ -59,7 +59,7 @@ namespace {
 
 constexpr UINT kRealtimeIntervalMs = refreshIntervalMs(RenderMode::Realtime);
 
-QuorvaneWM* manager = nullptr;
+FrameManager* manager = nullptr;
 bool passBusy = false;
 // Every frame refreshed at every pass and every refresh made in full, as
 // before the glass was watched and kept: each frame is marked out of date and
@@ -71,7 +71,7 @@ void forgetLastPasses()
     if (!manager) return;
     for (FrameNode& n : manager->frames) {
         n.glass->glassWatch.markStale();
-        FireGlassTestApi::forgetLastPass(*n.glass);
+        GlassFrameTestApi::forgetLastPass(*n.glass);
     }
 }
 // Counted while a share is measured: refresh passes run, reports handled and
@@ -111,7 +111,7 @@ const char* const kPhaseNames[PhaseCount] = {"place",     "check place", "screen
 
 // Per frame, an equal copy of its capture rows 0 to h: what a comparison
 // with the last refresh's copy reads when nothing changed (all of it).
-std::map<FireGlass*, std::vector<uint32_t>> lastCopies;
+std::map<GlassFrame*, std::vector<uint32_t>> lastCopies;
 volatile uint64_t sink = 0;
 
 uint64_t hash64(const uint32_t* p, size_t n)
@@ -130,14 +130,14 @@ uint64_t hash64(const uint32_t* p, size_t n)
     return h;
 }
 
-Placement titlePlace(const FireGlass& g)
+Placement titlePlace(const GlassFrame& g)
 {
     const IntRect window{static_cast<int32_t>(g.edgeLayout().windowRect().left), static_cast<int32_t>(g.edgeLayout().windowRect().top),
                          static_cast<int32_t>(g.edgeLayout().windowRect().right), static_cast<int32_t>(g.edgeLayout().windowRect().bottom)};
     return titlePanelPlacement(window, g.edgeLayout().captionHeight(), g.skinSlices);
 }
 
-vcl::TBitmap& sizedCapture(FireGlass& g)
+vcl::TBitmap& sizedCapture(GlassFrame& g)
 {
     vcl::TBitmap& bitmap = g.titleGlass().capture();
     const int w = g.titlePanel()->Width(), h = g.titlePanel()->Height();
@@ -151,7 +151,7 @@ struct ScreenContext {
     vcl::WindowDC dc{GetDesktopWindow()};
 };
 
-void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
+void step(Phase phase, GlassFrame& g, FrameManager& wm)
 {
     const int w = g.titlePanel()->Width(), h = g.titlePanel()->Height();
     const int left = g.titlePanel()->Left(), top = g.titlePanel()->Top();
@@ -206,7 +206,7 @@ void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
     }
     case Blur: {
         vcl::TBitmap& bitmap = sizedCapture(g);
-        for (int i = 0; i < glassBlurs(renderMode); ++i) FireGlass::blurGlass(bitmap, 0, 0, w, h);
+        for (int i = 0; i < glassBlurs(renderMode); ++i) GlassFrame::blurGlass(bitmap, 0, 0, w, h);
         break;
     }
     case BlurNoYield: {
@@ -216,7 +216,7 @@ void step(Phase phase, FireGlass& g, QuorvaneWM& wm)
         break;
     }
     case Paint:
-        g.titlePanel()->zbmp = &sizedCapture(g);
+        g.titlePanel()->shownBitmap = &sizedCapture(g);
         g.titlePanel()->Paint();
         GdiFlush();
         break;
@@ -253,9 +253,9 @@ struct PhaseCost {
     double cpuUs;   // processor time of the process over all calls, per call
 };
 
-std::vector<FireGlass*> framesOf(QuorvaneWM& wm)
+std::vector<GlassFrame*> framesOf(FrameManager& wm)
 {
-    std::vector<FireGlass*> out;
+    std::vector<GlassFrame*> out;
     for (FrameNode& n : wm.frames)
         if (!n.doomed) out.push_back(n.glass.get());
     return out;
@@ -297,7 +297,7 @@ double keptPart(const GlassCounts& a, const GlassCounts& b)
 void showFrameWindows(bool show)
 {
     for (FrameNode& n : manager->frames) {
-        FireGlass& g = *n.glass;
+        GlassFrame& g = *n.glass;
         HWND windows[] = {g.edgePanel(0)->Handle(), g.edgePanel(1)->Handle(), g.edgePanel(2)->Handle(),
                           g.edgePanel(3)->Handle(), g.titlePanel()->Handle(), g.buttonPanel()->Handle()};
         for (HWND h : windows) ShowWindow(h, show ? SW_SHOWNOACTIVATE : SW_HIDE);
@@ -422,7 +422,7 @@ Share shareOver(double seconds, Scenario scenario, bool inFull)
 // after how many passes the last copy had been seen before (0: not seen).
 std::string copiesOverPasses(int passes)
 {
-    FireGlass& g = *manager->frames.front().glass;
+    GlassFrame& g = *manager->frames.front().glass;
     std::vector<uint64_t> seen;
     vcl::TBitmap copy;
     for (int p = 0; p < passes; ++p) {
@@ -473,9 +473,9 @@ std::string settling(int seconds, bool hidden)
 
 // One phase over all frames, again and again for at least the given wall
 // time (the processor time of a process advances in steps of 10 ms).
-PhaseCost timePhase(Phase phase, QuorvaneWM& wm, int passes, double minUs)
+PhaseCost timePhase(Phase phase, FrameManager& wm, int passes, double minUs)
 {
-    const std::vector<FireGlass*> frames = framesOf(wm);
+    const std::vector<GlassFrame*> frames = framesOf(wm);
     std::vector<double> wall;
     const int64_t cpu0 = processorTime(GetCurrentProcess());
     const double start = nowUs();
@@ -487,7 +487,7 @@ PhaseCost timePhase(Phase phase, QuorvaneWM& wm, int passes, double minUs)
             wall.push_back((nowUs() - a) / static_cast<double>(frames.size()));
             calls += static_cast<int>(frames.size());
         } else {
-            for (FireGlass* g : frames) {
+            for (GlassFrame* g : frames) {
                 const double a = nowUs();
                 step(phase, *g, wm);
                 wall.push_back(nowUs() - a);
@@ -534,7 +534,7 @@ int main(int argc, char** argv)
     strip = stripWindow->hwnd();
     std::string idleRow;
     wintest::HiddenOwner owner;
-    QuorvaneWM wm(&owner);
+    FrameManager wm(&owner);
     manager = &wm;
     renderMode = RenderMode::Realtime;
 

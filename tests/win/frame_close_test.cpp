@@ -2,9 +2,11 @@
 // WM_CLOSE, as Notepad does with unsaved text.
 #include <doctest/doctest.h>
 
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
+
+using namespace tarnwell;
 
 using namespace wintest;
 
@@ -18,10 +20,10 @@ TEST_CASE("the close button hands the close over without waiting on the window's
     SetWindowPos(target, nullptr, 200, 150, 500, 350, SWP_NOZORDER | SWP_NOACTIVATE);
     pump(100);
 
-    FireGlass* glass = new FireGlass(&owner);
+    GlassFrame* glass = new GlassFrame(&owner);
     glass->target = target;
     glass->showFrame();
-    const FireGlass::MyButton& close = glass->buttons()[0];
+    const GlassFrame::CaptionButton& close = glass->buttons()[0];
     const tarnwell::Placement drawn = tarnwell::buttonDrawRect(close.shape(), close.left, close.top);
     const int x = drawn.x + drawn.width / 2, y = drawn.y + drawn.height / 2;
     vcl::TObject* top = glass->edgePanel(0);

@@ -12,12 +12,12 @@
 
 #include "glass/Blur.h"
 #include "glass/CaptionButtons.h"
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 #include "glass/FrameGeometry.h"
 #include "glass/FrameLook.h"
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
-#include "tests/win/support/FireGlassTestApi.h"
+#include "tests/win/support/GlassFrameTestApi.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/LookOnScreen.h"
 #include "tests/win/support/TargetWindow.h"
@@ -46,10 +46,10 @@ struct Target : TargetWindow {
 struct Framed {
     Owner owner;
     Target target;
-    FireGlass* glass = nullptr;
+    GlassFrame* glass = nullptr;
     explicit Framed(const wchar_t* targetArgs = L"framed") : target(targetArgs)
     {
-        glass = new FireGlass(&owner);
+        glass = new GlassFrame(&owner);
         glass->target = target.hwnd;
         glass->showFrame();
     }
@@ -192,7 +192,7 @@ TEST_CASE("the title glass copies the screen behind the title area")
     CHECK(cap.Width() == w);
     CHECK(cap.Height() == h + 2);
     CHECK(f.glass->titleGlass().captureLevel() == 2);
-    CHECK(f.glass->titlePanel()->zbmp == &cap);
+    CHECK(f.glass->titlePanel()->shownBitmap == &cap);
     CHECK_FALSE(glassLayer.refreshBusy);
 
     // Row h lies below the frame's top edge, where the target's client area
@@ -214,7 +214,7 @@ TEST_CASE("the title glass copies the screen behind the title area")
     SUBCASE("a refresh while another runs changes nothing")
     {
         cap.ScanLine(h)[10] = 0x12345678;
-        FireGlassTestApi::setCaptureLevel(*f.glass, 0);
+        GlassFrameTestApi::setCaptureLevel(*f.glass, 0);
         glassLayer.refreshBusy = true;
         f.glass->refreshGlass();
         glassLayer.refreshBusy = false;
@@ -226,7 +226,7 @@ TEST_CASE("the title glass copies the screen behind the title area")
         f.target.process.terminate();
         REQUIRE(waitFor([&] { return !IsWindow(f.target.hwnd); }, 5000));
         cap.ScanLine(h)[10] = 0x12345678;
-        FireGlassTestApi::setCaptureLevel(*f.glass, 0);
+        GlassFrameTestApi::setCaptureLevel(*f.glass, 0);
         f.glass->refreshGlass();
         CHECK(cap.ScanLine(h)[10] == 0x12345678);
         CHECK(f.glass->titleGlass().captureLevel() == 0);
@@ -248,7 +248,7 @@ TEST_CASE("the title panel lets the mouse through")
 TEST_CASE("the glass is blurred once, or twice in realtime mode after a full capture")
 {
     Framed f;
-    FireGlassTestApi::setTitle(*f.glass, L"");  // no text: only the blur changes the picture
+    GlassFrameTestApi::setTitle(*f.glass, L"");  // no text: only the blur changes the picture
     const int w = 40, h = 29;
     auto pattern = [&](vcl::TBitmap& b) {
         b.SetSize(w, h + 2);
@@ -258,7 +258,7 @@ TEST_CASE("the glass is blurred once, or twice in realtime mode after a full cap
     auto blurredTimes = [&](int times) {
         vcl::TBitmap b;
         pattern(b);
-        for (int i = 0; i < times; ++i) FireGlass::blurGlass(b, 0, 0, w, h);
+        for (int i = 0; i < times; ++i) GlassFrame::blurGlass(b, 0, 0, w, h);
         return std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2));
     };
     struct Row { tarnwell::RenderMode mode; int32_t level; int times; };
@@ -271,7 +271,7 @@ TEST_CASE("the glass is blurred once, or twice in realtime mode after a full cap
         vcl::TBitmap b;
         pattern(b);
         renderMode = row.mode;
-        FireGlassTestApi::setCaptureLevel(*f.glass, row.level);
+        GlassFrameTestApi::setCaptureLevel(*f.glass, row.level);
         f.glass->drawGlowTitle(b, kGlowTitleOrigin.x, kGlowTitleOrigin.y, w, h);
         CHECK(std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2)) == blurredTimes(row.times));
     }
@@ -325,7 +325,7 @@ TEST_CASE("destroying a frame gives the caption back first and asks for a repain
     REQUIRE(waitFor([] { return targetWindow != nullptr; }, 5000));
     {
         Owner owner;
-        FireGlass* glass = new FireGlass(&owner);
+        GlassFrame* glass = new GlassFrame(&owner);
         glass->target = targetWindow;
         glass->showFrame();
         for (int e = 0; e < 4; ++e) seen.frameWindows.push_back(glass->edgePanel(e)->Handle());
@@ -347,7 +347,7 @@ TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave n
     Owner owner;
     Target target;
     auto buildAndDestroy = [&] {
-        FireGlass* g = new FireGlass(&owner);
+        GlassFrame* g = new GlassFrame(&owner);
         g->target = target.hwnd;
         g->showFrame();
         g->refreshGlass();
@@ -365,7 +365,7 @@ TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave n
     {
         // The frame alone owns its panels: none of them is a component of
         // its owner, which would free it a second time.
-        FireGlass living(&owner);
+        GlassFrame living(&owner);
         CHECK(owner.ComponentCount() == components);
     }
 
@@ -386,7 +386,7 @@ TEST_CASE("frames built and destroyed, and a frame that cannot be built, leave n
         std::wstring message;
         for (int i = 0; i < 3; ++i) {
             try {
-                FireGlass g(&owner);
+                GlassFrame g(&owner);
                 FAIL("the frame was built without its sprite");
             } catch (const vcl::Exception& e) {
                 message = e.Message();
@@ -430,7 +430,7 @@ TEST_CASE("a refresh or a direct paint whose objects cannot be made leaves nothi
     SUBCASE("the title glass")
     {
         f.glass->titleGlass().capture().SetSize(1, 1);  // the next refresh must make a new bitmap
-        FireGlassTestApi::setCaptureLevel(*f.glass, 0);
+        GlassFrameTestApi::setCaptureLevel(*f.glass, 0);
         bool raised = false;
         {
             GdiExhausted full;
@@ -449,10 +449,10 @@ TEST_CASE("a refresh or a direct paint whose objects cannot be made leaves nothi
     }
     SUBCASE("the title panel drawn directly")
     {
-        MyAeroPanel& panel = *f.glass->titlePanel();
+        FramePanel& panel = *f.glass->titlePanel();
         vcl::TBitmap fresh;
         fresh.SetSize(8, 8);  // no context of its own yet: drawing it makes one
-        panel.zbmp = &fresh;
+        panel.shownBitmap = &fresh;
         bool raised = false;
         {
             // The window's own context may need a handle too: one more is
@@ -469,7 +469,7 @@ TEST_CASE("a refresh or a direct paint whose objects cannot be made leaves nothi
             }
         }
         CHECK(raised);
-        panel.zbmp = nullptr;
+        panel.shownBitmap = nullptr;
     }
 }
 
@@ -619,7 +619,7 @@ TEST_CASE("the icon is asked for until one is found, and not again of a window t
         icons::smallAsked = 0;
         icons::bigAsked = 0;
         Owner owner;
-        FireGlass* glass = new FireGlass(&owner);
+        GlassFrame* glass = new GlassFrame(&owner);
         glass->target = icons::window;
         glass->showFrame();
         glass->paintEdge(EdgeTop, true);
@@ -635,7 +635,7 @@ TEST_CASE("the icon is asked for until one is found, and not again of a window t
     {
         icons::small = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
         Owner owner;
-        FireGlass glass(&owner);
+        GlassFrame glass(&owner);
         glass.target = icons::window;
         glass.showFrame();
         const DWORD gdi = gdiObjects();
@@ -648,7 +648,7 @@ TEST_CASE("the icon is asked for until one is found, and not again of a window t
 TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque, the sprite frame of each state, one glow")
 {
     Framed f;  // its title is still "QuorvaneWindowClass"
-    FireGlass& g = *f.glass;
+    GlassFrame& g = *f.glass;
     g.paintEdge(EdgeTop, true);
     vcl::TBitmap& c = *g.compose;
     vcl::TBitmap& skin = *g.skin[EdgeTop];
@@ -713,11 +713,11 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
         // A state's face is the frame at its index in the sprite strip.
         for (ButtonState state : {ButtonNormal, ButtonHot, ButtonPressed}) {
             CAPTURE(state);
-            for (int i = 0; i < 3; ++i) FireGlassTestApi::setButtonState(g, i, state);
+            for (int i = 0; i < 3; ++i) GlassFrameTestApi::setButtonState(g, i, state);
             g.paintEdge(EdgeTop, true);
             for (int i = 0; i < 3; ++i) {
                 CAPTURE(i);
-                const FireGlass::MyButton& b = g.buttons()[i];
+                const GlassFrame::CaptionButton& b = g.buttons()[i];
                 const Placement drawn = buttonDrawRect(kButtonShapes[i], w, 0);
                 int wrong = 0;
                 for (int y = 0; y < drawn.height; ++y)
@@ -739,7 +739,7 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
         };
         for (const Row& row : rows) {
             CAPTURE(row.glowing);
-            for (int i = 0; i < 3; ++i) FireGlassTestApi::setButtonState(g, i, row.states[i]);
+            for (int i = 0; i < 3; ++i) GlassFrameTestApi::setButtonState(g, i, row.states[i]);
             g.paintEdge(EdgeTop, true);
             CHECK(IsWindowVisible(glow) == (row.glowing >= 0));
             if (row.glowing < 0) continue;
@@ -755,7 +755,7 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
 TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption buttons faded unless hot")
 {
     Framed f;  // left of the target lies the bare desktop
-    FireGlass& g = *f.glass;
+    GlassFrame& g = *f.glass;
     lookonscreen::Skin leftSkin;
     REQUIRE(lookonscreen::readSkin("LIB\\Left.tmg", leftSkin));
     // Read off the screen once the compositor shows the last update.
@@ -777,7 +777,7 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
     // edges share the surface), against its sprite frame as read or faded.
     auto face = [&](int i) {
         g.paintEdge(EdgeTop, true);
-        const FireGlass::MyButton& b = g.buttons()[i];
+        const GlassFrame::CaptionButton& b = g.buttons()[i];
         const Placement at = buttonDrawRect(b.shape(), g.compose->Width(), 0);
         std::vector<uint32_t> drawn, sprite;
         for (int y = 0; y < at.height; ++y)
@@ -819,14 +819,14 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
 
     SUBCASE("under the pointer a button shows its own face and its glow, the close button red")
     {
-        FireGlassTestApi::setButtonState(g, ButtonClose, ButtonHot);
+        GlassFrameTestApi::setButtonState(g, ButtonClose, ButtonHot);
         CHECK(face(ButtonClose).first == face(ButtonClose).second);
         CHECK(IsWindowVisible(g.buttonPanel()->Handle()));
         CHECK(face(ButtonMinimise).first == faded(face(ButtonMinimise).second));
         int redHot = 0;
         waitFor([&] { return (redHot = lookonscreen::closeButtonRedness(top)) >= lookonscreen::kRedFace; }, 3000);
         CHECK(redHot >= lookonscreen::kRedFace);
-        FireGlassTestApi::setButtonState(g, ButtonClose, ButtonPressed);
+        GlassFrameTestApi::setButtonState(g, ButtonClose, ButtonPressed);
         CHECK(face(ButtonClose).first == face(ButtonClose).second);
     }
     SUBCASE("active again, the frame is as before; the same look again composes nothing")
@@ -865,9 +865,9 @@ std::vector<std::string> framePlaces(Framed& f)
     return places;
 }
 
-void paintFrame(FireGlass& glass)
+void paintFrame(GlassFrame& glass)
 {
-    FireGlass::MeasureOnce once(glass);
+    GlassFrame::MeasureOnce once(glass);
     for (int e = 0; e < 4; ++e) glass.paintEdge(e, true);
 }
 
@@ -961,8 +961,8 @@ TEST_CASE("the minimise button's command minimises the window without bringing i
     REQUIRE(waitFor([&] { return GetForegroundWindow() == other.hwnd; }, 5000));
     // Released on the pressed button (the press itself brings the window to
     // the front, as a press on its own caption does).
-    FireGlassTestApi::setButtonState(*f.glass, ButtonMinimise, ButtonPressed);
-    const FireGlass::MyButton& b = f.glass->buttons()[ButtonMinimise];
+    GlassFrameTestApi::setButtonState(*f.glass, ButtonMinimise, ButtonPressed);
+    const GlassFrame::CaptionButton& b = f.glass->buttons()[ButtonMinimise];
     const Placement drawn = buttonDrawRect(b.shape(), b.left, b.top);
     f.glass->edgeMouseUp(f.glass->edgePanel(EdgeTop), vcl::mbLeft, vcl::TShiftState(),
                          drawn.x + drawn.width / 2, drawn.y + drawn.height / 2);
@@ -1077,10 +1077,10 @@ TEST_CASE("on a narrow window the title glass's caption and glow end before the 
     f.target.place({200, 150, 360, 350});
     pump(100);
     paintFrame(*f.glass);
-    FireGlassTestApi::setTitle(*f.glass, L"A caption far longer than so narrow a window can show");
+    GlassFrameTestApi::setTitle(*f.glass, L"A caption far longer than so narrow a window can show");
     const RECT top = rectOf(f.edge(EdgeTop)), title = rectOf(f.titleWindow());
     int firstButton = INT_MAX;
-    for (const FireGlass::MyButton& b : f.glass->buttons())
+    for (const GlassFrame::CaptionButton& b : f.glass->buttons())
         if (b.shown) firstButton = std::min(firstButton, buttonDrawRect(b.shape(), b.left, b.top).x);
     // Where the first button begins, in the title glass's own columns.
     const int buttonsFrom = firstButton - (title.left - top.left);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 #include "glass/GlassWatch.h"
 #include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
@@ -21,7 +21,7 @@
 #include "tests/win/support/StandInControl.h"
 #include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
-#include "tracking/QuorvaneWM.h"
+#include "tracking/FrameManager.h"
 #include "ui/Handles.h"
 
 using namespace tarnwell;
@@ -29,7 +29,7 @@ using namespace wintest;
 
 namespace {
 
-QuorvaneWM* manager = nullptr;
+FrameManager* manager = nullptr;
 
 // The control window: every report of the hook goes to the frame manager.
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -124,10 +124,10 @@ private:
 struct Watched {
     StandInControl& control = session();
     HiddenOwner owner;
-    QuorvaneWM wm{&owner};
+    FrameManager wm{&owner};
     TargetWindow window{L"watched"};
     HWND target = window.hwnd;
-    FireGlass* glass = nullptr;
+    GlassFrame* glass = nullptr;
     tarnwell::RenderMode savedMode = renderMode;
 
     Watched()

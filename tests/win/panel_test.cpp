@@ -4,9 +4,11 @@
 
 #include <vector>
 
-#include "glass/MyAeroPanel.h"
+#include "glass/FramePanel.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/WinTestSupport.h"
+
+using namespace tarnwell;
 
 using namespace wintest;
 
@@ -19,7 +21,7 @@ using Owner = HiddenOwner;
 // A panel made a top-level window the way the frame makes its panels.
 struct ShownPanel {
     Owner owner;
-    MyAeroPanel panel{&owner};
+    FramePanel panel{&owner};
     ShownPanel()
     {
         panel.SetParent(&owner);
@@ -66,7 +68,7 @@ void fill(vcl::TBitmap& b, int w, int h, uint32_t colour)
 
 }  // namespace
 
-TEST_CASE("a paint message fills the panel white and draws zbmp one row down, clipped")
+TEST_CASE("a paint message fills the panel white and draws its shown bitmap one row down, clipped")
 {
     ShownPanel s;
     SUBCASE("without a bitmap the panel is white")
@@ -80,7 +82,7 @@ TEST_CASE("a paint message fills the panel white and draws zbmp one row down, cl
         b.SetSize(60, 40);
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 60; ++x) b.ScanLine(y)[x] = static_cast<uint32_t>((x * 4) << 8 | (y * 6));
-        s.panel.zbmp = &b;
+        s.panel.shownBitmap = &b;
         s.paintMessage();
         auto px = s.pixels();
         for (int x = 0; x < 40; ++x) CHECK(px[static_cast<size_t>(x)] == kWhite);
@@ -91,7 +93,7 @@ TEST_CASE("a paint message fills the panel white and draws zbmp one row down, cl
     {
         vcl::TBitmap b;
         fill(b, 10, 5, kRed);
-        s.panel.zbmp = &b;
+        s.panel.shownBitmap = &b;
         s.paintMessage();
         auto px = s.pixels();
         CHECK(px[1 * 40 + 0] == kRed);
@@ -111,7 +113,7 @@ TEST_CASE("Paint called directly draws only the bitmap, over what the window sho
     s.panel.Paint();  // no bitmap yet: nothing drawn
     CHECK(s.pixels()[0] == kBlack);
 
-    s.panel.zbmp = &b;
+    s.panel.shownBitmap = &b;
     s.panel.Paint();
     auto px = s.pixels();
     CHECK(px[1 * 40 + 3] == kRed);
@@ -124,8 +126,8 @@ TEST_CASE("destroying a panel leaves its bitmap alone")
     vcl::TBitmap b;
     fill(b, 4, 4, kRed);
     {
-        MyAeroPanel p(nullptr);
-        p.zbmp = &b;
+        FramePanel p(nullptr);
+        p.shownBitmap = &b;
         p.Handle();
     }
     CHECK(b.Width() == 4);

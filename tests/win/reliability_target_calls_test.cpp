@@ -105,14 +105,14 @@ TEST_CASE("a request to a window that does not answer returns while it is held, 
 {
     Target target;
     DWORD_PTR count = 12345;
-    CHECK(glass::sendToTarget(target.hwnd, kClipCount, 0, 0, &count));
+    CHECK(tarnwell::sendToTarget(target.hwnd, kClipCount, 0, 0, &count));
     CHECK(count == 0);
 
     bool taken = true;
-    CHECK(returnsWhileHeld(target, [&] { taken = glass::sendToTarget(target.hwnd, WM_FRAME_CLIP, 0, 0); }));
+    CHECK(returnsWhileHeld(target, [&] { taken = tarnwell::sendToTarget(target.hwnd, WM_FRAME_CLIP, 0, 0); }));
     CHECK_FALSE(taken);
     // Answering again is noticed at the caller's next message.
-    CHECK(waitFor([&] { return glass::targetAnswers(target.hwnd); }, 3000));
+    CHECK(waitFor([&] { return tarnwell::targetAnswers(target.hwnd); }, 3000));
     // The system dropped it, as it drops a close asked of a window that did
     // not take it in time: nothing is carried out long after the click.
     CHECK(target.clipCount() == 0);
@@ -128,23 +128,23 @@ TEST_CASE("a window that let one request time out is not waited on again until i
     CHECK(returnsWhileHeld(
         target,
         [&] {
-            anyTaken = glass::targetAnswers(target.hwnd);
-            anyTaken |= glass::placeTarget(target.hwnd, 10, 10, 300, 200, flags);
-            anyTaken |= glass::showTarget(target.hwnd, SW_SHOWMINIMIZED);
-            anyTaken |= glass::postSystemCommand(target.hwnd, SC_MINIMIZE);
-            anyTaken |= glass::sendToTarget(target.hwnd, WM_CLOSE, 0, 0);
-            anyTaken |= glass::targetIcon(target.hwnd, ICON_SMALL) != nullptr;
+            anyTaken = tarnwell::targetAnswers(target.hwnd);
+            anyTaken |= tarnwell::placeTarget(target.hwnd, 10, 10, 300, 200, flags);
+            anyTaken |= tarnwell::showTarget(target.hwnd, SW_SHOWMINIMIZED);
+            anyTaken |= tarnwell::postSystemCommand(target.hwnd, SC_MINIMIZE);
+            anyTaken |= tarnwell::sendToTarget(target.hwnd, WM_CLOSE, 0, 0);
+            anyTaken |= tarnwell::targetIcon(target.hwnd, ICON_SMALL) != nullptr;
         },
-        glass::kTargetWaitMs + 1500));
+        tarnwell::kTargetWaitMs + 1500));
     CHECK_FALSE(anyTaken);
 
     // Once it has answered, it is waited on again, and none of the dropped
     // requests was carried out.
-    CHECK(waitFor([&] { return glass::targetAnswers(target.hwnd); }, 3000));
+    CHECK(waitFor([&] { return tarnwell::targetAnswers(target.hwnd); }, 3000));
     CHECK(IsWindow(target.hwnd));
     CHECK_FALSE(IsIconic(target.hwnd));
     CHECK(rectText(target.rect()) == rectText(makeRect(100, 100, 500, 400)));
-    CHECK(glass::placeTarget(target.hwnd, 120, 110, 400, 300, flags));
+    CHECK(tarnwell::placeTarget(target.hwnd, 120, 110, 400, 300, flags));
     CHECK(rectText(target.rect()) == rectText(makeRect(120, 110, 520, 410)));
 }
 
@@ -157,29 +157,29 @@ TEST_CASE("a clip request that a window does not take in time is carried out onc
 
     SUBCASE("one request")
     {
-        CHECK(returnsWhileHeld(target, [&] { glass::sendClip(target.hwnd, CLIP_CAPTION); }));
+        CHECK(returnsWhileHeld(target, [&] { tarnwell::sendClip(target.hwnd, CLIP_CAPTION); }));
         CHECK(settlesAt(target, 1));
         CHECK(windowRegionBox(target.hwnd, box));
     }
     SUBCASE("the last of two wins")
     {
         CHECK(returnsWhileHeld(target, [&] {
-            glass::sendClip(target.hwnd, CLIP_CAPTION);
-            glass::sendClip(target.hwnd, UNCLIP_CAPTION);
+            tarnwell::sendClip(target.hwnd, CLIP_CAPTION);
+            tarnwell::sendClip(target.hwnd, UNCLIP_CAPTION);
         }));
         CHECK(settlesAt(target, 2));
         CHECK_FALSE(windowRegionBox(target.hwnd, box));
 
         CHECK(returnsWhileHeld(target, [&] {
-            glass::sendClip(target.hwnd, UNCLIP_CAPTION);
-            glass::sendClip(target.hwnd, CLIP_CAPTION);
+            tarnwell::sendClip(target.hwnd, UNCLIP_CAPTION);
+            tarnwell::sendClip(target.hwnd, CLIP_CAPTION);
         }));
         CHECK(settlesAt(target, 4));
         CHECK(windowRegionBox(target.hwnd, box));
     }
     SUBCASE("a window that answers is clipped at once, once")
     {
-        glass::sendClip(target.hwnd, CLIP_CAPTION);
+        tarnwell::sendClip(target.hwnd, CLIP_CAPTION);
         CHECK(windowRegionBox(target.hwnd, box));
         CHECK(settlesAt(target, 1));
     }
@@ -190,18 +190,18 @@ TEST_CASE("a window that answers is moved and shown before the call returns; one
     Target target;
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
 
-    CHECK(glass::placeTarget(target.hwnd, 140, 120, 420, 310, flags));
+    CHECK(tarnwell::placeTarget(target.hwnd, 140, 120, 420, 310, flags));
     // Under Wine the asynchronous request goes ahead of the catch-up wait.
     CHECK(rectText(target.rect()) == rectText(makeRect(140, 120, 560, 430)));
-    CHECK(glass::showTarget(target.hwnd, SW_SHOWMAXIMIZED));
+    CHECK(tarnwell::showTarget(target.hwnd, SW_SHOWMAXIMIZED));
     CHECK(IsZoomed(target.hwnd));
-    CHECK(glass::showTarget(target.hwnd, SW_RESTORE));
+    CHECK(tarnwell::showTarget(target.hwnd, SW_RESTORE));
     CHECK_FALSE(IsZoomed(target.hwnd));
 
     bool moved = true, shown = true;
     CHECK(returnsWhileHeld(target, [&] {
-        moved = glass::placeTarget(target.hwnd, 10, 10, 300, 200, flags);
-        shown = glass::showTarget(target.hwnd, SW_SHOWMINIMIZED);
+        moved = tarnwell::placeTarget(target.hwnd, 10, 10, 300, 200, flags);
+        shown = tarnwell::showTarget(target.hwnd, SW_SHOWMINIMIZED);
     }));
     CHECK_FALSE(moved);
     CHECK_FALSE(shown);
@@ -241,7 +241,7 @@ TEST_CASE("window-menu commands are posted: a move loop in the window does not h
     } watch{endMoveLoop};
     const vcl::UniqueKernelHandle done(watch.done);
     const vcl::UniqueKernelHandle watcher(CreateThread(nullptr, 0, Watch::run, &watch, 0, nullptr));
-    CHECK(glass::postSystemCommand(target.hwnd, SC_MOVE));
+    CHECK(tarnwell::postSystemCommand(target.hwnd, SC_MOVE));
     CHECK(waitFor(inMoveLoop, 5000));
     CHECK_FALSE(watch.fired);
     SetEvent(watch.done);
@@ -251,11 +251,11 @@ TEST_CASE("window-menu commands are posted: a move loop in the window does not h
 
     // One that does not answer gets no command to carry out later.
     bool handed = true;
-    CHECK(returnsWhileHeld(target, [&] { handed = glass::postSystemCommand(target.hwnd, SC_MINIMIZE); }));
+    CHECK(returnsWhileHeld(target, [&] { handed = tarnwell::postSystemCommand(target.hwnd, SC_MINIMIZE); }));
     CHECK_FALSE(handed);
     caughtUp(target);
     pump(300);
     CHECK_FALSE(IsIconic(target.hwnd));
-    CHECK(glass::postSystemCommand(target.hwnd, SC_MINIMIZE));
+    CHECK(tarnwell::postSystemCommand(target.hwnd, SC_MINIMIZE));
     CHECK(waitFor([&] { return IsIconic(target.hwnd) != FALSE; }, 5000));
 }

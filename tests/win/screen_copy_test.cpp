@@ -11,14 +11,16 @@
 #include <memory>
 #include <vector>
 
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 #include "glass/FrameGeometry.h"
-#include "tests/win/support/FireGlassTestApi.h"
+#include "tests/win/support/GlassFrameTestApi.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/PaintedWindow.h"
 #include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
+
+using namespace tarnwell;
 
 using namespace wintest;
 
@@ -119,7 +121,7 @@ bool showsPattern(const PatternWindow& p, int sx, int sy)
 struct TitleOverPattern {
     HiddenOwner owner;
     TargetWindow target;
-    std::unique_ptr<FireGlass> frame;
+    std::unique_ptr<GlassFrame> frame;
     int left = 0, top = 0, w = 0, h = 0;
     std::unique_ptr<PatternWindow> pattern;
 
@@ -128,11 +130,11 @@ struct TitleOverPattern {
         REQUIRE(target.hwnd != nullptr);
         pump(100);
 
-        frame = std::make_unique<FireGlass>(&owner);
-        FireGlass& glass = *frame;
+        frame = std::make_unique<GlassFrame>(&owner);
+        GlassFrame& glass = *frame;
         glass.target = target.hwnd;
         glass.showFrame();
-        FireGlassTestApi::setTitle(glass, L"Untitled - Notepad");
+        GlassFrameTestApi::setTitle(glass, L"Untitled - Notepad");
         // Nothing of the frame may lie over the area: under Wine a screen copy
         // would show the frame's own layered windows, which change with every refresh.
         for (int e = 0; e < 4; ++e) ShowWindow(glass.edgePanel(e)->Handle(), SW_HIDE);
@@ -201,7 +203,7 @@ TEST_CASE("one copy of the h + 1 rows gives the bitmap of h + 1 copies of one ro
 TEST_CASE("a refresh makes its glass from one copy of the rows behind the title panel")
 {
     TitleOverPattern area(L"copied");
-    FireGlass& glass = *area.frame;
+    GlassFrame& glass = *area.frame;
     const int left = area.left, top = area.top, w = area.w, h = area.h;
 
     const tarnwell::RenderMode savedMode = renderMode;
@@ -236,7 +238,7 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
 TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass the last one made")
 {
     TitleOverPattern area(L"kept");
-    FireGlass& glass = *area.frame;
+    GlassFrame& glass = *area.frame;
     PatternWindow& pattern = *area.pattern;
     const int w = area.w, h = area.h;
 
@@ -267,26 +269,26 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
     CHECK(glass.titleGlass().glassMade() == 1);
     CHECK(glass.titleGlass().glassKept() == 1);
     CHECK(pixels(glassBitmap) == first);
-    CHECK(glass.titlePanel()->zbmp == &glassBitmap);
+    CHECK(glass.titlePanel()->shownBitmap == &glassBitmap);
     CHECK(glass.titleGlass().captureLevel() == 2);
     CHECK_FALSE(glassLayer.refreshBusy);
 
     struct Change {
         const char* what;
-        void (*apply)(FireGlass&, PatternWindow&, int w, int h);
+        void (*apply)(GlassFrame&, PatternWindow&, int w, int h);
     };
     const Change changes[] = {
         {"one pixel behind the title",
-         [](FireGlass& g, PatternWindow& p, int w, int h) {
+         [](GlassFrame& g, PatternWindow& p, int w, int h) {
              const int x = w - 40 + 8, y = h - 10 + 6;  // pattern coordinates: right of the caption
              const uint32_t other = patternAt(x, y) ^ 0x000001;
              p.change(x, y, other);
              REQUIRE(waitFor([&] { return screenPixel(g.titlePanel()->Left() + w - 40, g.titlePanel()->Top() + h - 10) == other; },
                              5000));
          }},
-        {"the caption", [](FireGlass& g, PatternWindow&, int, int) { FireGlassTestApi::setTitle(g, L"Untitled - Notepae"); }},
+        {"the caption", [](GlassFrame& g, PatternWindow&, int, int) { GlassFrameTestApi::setTitle(g, L"Untitled - Notepae"); }},
         {"the size",
-         [](FireGlass& g, PatternWindow&, int, int) {
+         [](GlassFrame& g, PatternWindow&, int, int) {
              // The window made wider, and the frame laid out anew for it, as
              // its position report has it done.
              RECT r;
@@ -297,7 +299,7 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
              g.paintEdge(tarnwell::EdgeTop, false);
              ShowWindow(g.edgePanel(tarnwell::EdgeTop)->Handle(), SW_HIDE);  // out of the copy, as above
          }},
-        {"the render mode", [](FireGlass&, PatternWindow&, int, int) { renderMode = tarnwell::RenderMode::Slow; }},
+        {"the render mode", [](GlassFrame&, PatternWindow&, int, int) { renderMode = tarnwell::RenderMode::Slow; }},
     };
     for (const Change& c : changes) {
         CAPTURE(c.what);

@@ -46,7 +46,7 @@ std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end(
 
 TEST_CASE("the settings file is Tarnwell.ini in the program file's folder")
 {
-    CHECK(tracking::settingsFilePath() == wintest::programFolder() + L"Tarnwell.ini");
+    CHECK(tarnwell::settingsFilePath() == wintest::programFolder() + L"Tarnwell.ini");
 }
 
 TEST_CASE("each settings file is read as written, and a bad one gives the defaults")
@@ -88,7 +88,7 @@ TEST_CASE("each settings file is read as written, and a bad one gives the defaul
         CAPTURE(r.name);
         DeleteFileW(file.c_str());
         if (r.present) writeBytes(file, r.bytes);
-        const FrameSettings s = tracking::readFrameSettings(file);
+        const FrameSettings s = tarnwell::readFrameSettings(file);
         CHECK(narrow(frameSettingsSummary(s)) == narrow(r.summary));
         CHECK(narrow(s.start) == narrow(r.start));
     }
@@ -97,7 +97,7 @@ TEST_CASE("each settings file is read as written, and a bad one gives the defaul
     // A folder of that name, and no name at all, read as no file.
     const std::wstring folder = scratchIni(L"tarnwell-settings-folder.ini");
     CreateDirectoryW(folder.c_str(), nullptr);
-    CHECK(!tracking::readFrameSettings(folder).custom);
+    CHECK(!tarnwell::readFrameSettings(folder).custom);
     RemoveDirectoryW(folder.c_str());
-    CHECK(!tracking::readFrameSettings(L"").custom);
+    CHECK(!tarnwell::readFrameSettings(L"").custom);
 }

@@ -4,12 +4,14 @@
 
 #include <utility>
 
-#include "glass/FireGlass.h"
-#include "tests/win/support/FireGlassTestApi.h"
+#include "glass/GlassFrame.h"
+#include "tests/win/support/GlassFrameTestApi.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/StandInControl.h"
 #include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
+
+using namespace tarnwell;
 
 using namespace wintest;
 
@@ -23,7 +25,7 @@ TEST_CASE("showcase" * doctest::skip())
     SetWindowPos(hwnd, HWND_TOP, 160, 120, 600, 400, 0);
     SetWindowTextW(hwnd, L"Untitled - Notepad");
     pump(200);
-    FireGlass glass(&owner);
+    GlassFrame glass(&owner);
     glass.target = hwnd;
     glass.showFrame();
     glass.readTitle();
@@ -31,7 +33,7 @@ TEST_CASE("showcase" * doctest::skip())
     renderMode = tarnwell::RenderMode::Realtime;
     for (int i = 0; i < 120; ++i) {
         if (i == 40) {
-            FireGlassTestApi::setButtonState(glass, 0, tarnwell::ButtonHot);  // show a hot close button for the picture
+            GlassFrameTestApi::setButtonState(glass, 0, tarnwell::ButtonHot);  // show a hot close button for the picture
             glass.paintEdge(0, true);
         }
         glass.refreshGlass();
@@ -60,9 +62,9 @@ TEST_CASE("showcase active" * doctest::skip())
     SetWindowTextW(right, L"notes.txt - Notepad");
     SetForegroundWindow(left);
     pump(200);
-    FireGlass active(&owner), inactive(&owner);
+    GlassFrame active(&owner), inactive(&owner);
     inactive.active = false;
-    for (auto [glass, hwnd] : {std::pair<FireGlass*, HWND>{&active, left}, {&inactive, right}}) {
+    for (auto [glass, hwnd] : {std::pair<GlassFrame*, HWND>{&active, left}, {&inactive, right}}) {
         glass->target = hwnd;
         glass->showFrame();
         glass->readTitle();

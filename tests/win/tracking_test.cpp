@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 #include "glass/FrameHold.h"
 #include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
@@ -19,7 +19,7 @@
 #include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
-#include "tracking/QuorvaneWM.h"
+#include "tracking/FrameManager.h"
 
 using namespace tarnwell;
 using namespace wintest;
@@ -31,7 +31,7 @@ namespace {
 // WM_APP + 20 sent to it runs onRequest, as a click on a button of the
 // program would run its handler.
 struct Owner : HiddenOwner {
-    QuorvaneWM* manager = nullptr;
+    FrameManager* manager = nullptr;
     std::function<void()> onRequest;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override
     {
@@ -61,7 +61,7 @@ struct Program : TargetWindow {
 
 // Every edge window stands where the geometry table puts it around the
 // target's rectangle as it is now.
-void checkFrameAround(FireGlass* glass)
+void checkFrameAround(GlassFrame* glass)
 {
     for (int e = 0; e < 4; ++e) {
         CAPTURE(e);
@@ -69,7 +69,7 @@ void checkFrameAround(FireGlass* glass)
     }
 }
 
-std::vector<HWND> listed(QuorvaneWM& m)
+std::vector<HWND> listed(FrameManager& m)
 {
     std::vector<HWND> out;
     for (const FrameNode& n : m.frames) out.push_back(n.glass->target);
@@ -81,7 +81,7 @@ std::vector<HWND> listed(QuorvaneWM& m)
 TEST_CASE("windows are decorated when their program's path contains notepad.exe")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     struct Row { const wchar_t* exe; bool decorated; };
     const Row rows[] = {
         {L"notepad.exe", true},
@@ -104,7 +104,7 @@ TEST_CASE("windows are decorated when their program's path contains notepad.exe"
 TEST_CASE("frames are listed newest first, pruned when hidden, and counted in the caption")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     Program a(L"notepad.exe", L"first"), b(L"notepad.exe", L"second");
     CHECK(manager.addFrame(a.hwnd));
     CHECK(manager.addFrame(b.hwnd));
@@ -135,14 +135,14 @@ TEST_CASE("frames are listed newest first, pruned when hidden, and counted in th
 TEST_CASE("every fifth refresh pass re-reads the title of the newest frame only")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     Program a(L"notepad.exe", L"older"), b(L"notepad.exe", L"newer");
     manager.addFrame(a.hwnd);
     manager.addFrame(b.hwnd);
     SetWindowTextW(a.hwnd, L"older renamed");
     SetWindowTextW(b.hwnd, L"newer renamed");
     managerState.reset();
-    for (int i = 0; i < QuorvaneWM::kTitlePassEvery - 1; ++i) manager.refreshAll();
+    for (int i = 0; i < FrameManager::kTitlePassEvery - 1; ++i) manager.refreshAll();
     CHECK(std::wstring(manager.findFrame(b.hwnd)->titleGlass().title()) == L"newer");
     manager.refreshAll();
     CHECK(std::wstring(manager.findFrame(b.hwnd)->titleGlass().title()) == L"newer renamed");
@@ -275,26 +275,26 @@ struct Served : ServedWindow {
 TEST_CASE("a frame pruned by a nested event during a walk is freed only after the walk")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     owner.manager = &manager;
     nested::control = owner.Handle();
     const nested::Served served;
     REQUIRE(nested::window != nullptr);
     Program other(L"notepad.exe", L"other");
 
-    struct Walk { const char* name; void (*run)(QuorvaneWM&, HWND); };
+    struct Walk { const char* name; void (*run)(FrameManager&, HWND); };
     const Walk walks[] = {
-        {"refreshAll title pass", [](QuorvaneWM& m, HWND w) {
+        {"refreshAll title pass", [](FrameManager& m, HWND w) {
              SetWindowPos(w, nullptr, 0, 0, 420, 320, SWP_NOMOVE | SWP_NOZORDER);  // the repaint will clip
-             managerState.refreshCount = QuorvaneWM::kTitlePassEvery - 1;  // the next pass reads titles
+             managerState.refreshCount = FrameManager::kTitlePassEvery - 1;  // the next pass reads titles
              m.refreshAll();
          }},
-        {"updateFrames", [](QuorvaneWM& m, HWND w) {
+        {"updateFrames", [](FrameManager& m, HWND w) {
              SetWindowPos(w, nullptr, 0, 0, 440, 330, SWP_NOMOVE | SWP_NOZORDER);
              m.updateFrames(w, true);
          }},
         // Last: from here on the manager cuts no caption.
-        {"unclipAll", [](QuorvaneWM& m, HWND) { m.unclipAll(); }},
+        {"unclipAll", [](FrameManager& m, HWND) { m.unclipAll(); }},
     };
     for (const Walk& walk : walks) {
         std::string name = walk.name;
@@ -303,7 +303,7 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
         nested::active = false;
         REQUIRE(manager.addFrame(other.hwnd));
         REQUIRE(manager.addFrame(nested::window));  // newest: walked first
-        FireGlass* glass = manager.findFrame(nested::window);
+        GlassFrame* glass = manager.findFrame(nested::window);
         HWND edge = glass->edgePanel(0)->Handle();
         nested::watchedEdge = edge;
         nested::edgeAliveAfterFirstPrune = -1;
@@ -327,7 +327,7 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
 TEST_CASE("once captions are being given back, no window is cut or framed again")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     Program shownLate(L"notepad.exe", L"late");
     manager.unclipAll();
     manager.handleWindowEvent(shownLate.hwnd, EventCode::Shown);
@@ -365,9 +365,9 @@ struct NestedTarget {
 // A manager with a frame around the nested target, reports routed to it.
 struct FramedNested {
     Owner owner;
-    QuorvaneWM manager{&owner};
+    FrameManager manager{&owner};
     NestedTarget target{owner.Handle()};
-    FireGlass* glass = nullptr;
+    GlassFrame* glass = nullptr;
     FramedNested()
     {
         owner.manager = &manager;
@@ -392,7 +392,7 @@ TEST_CASE("once captions are being given back, a report arriving meanwhile cuts 
         const std::string name = row.name;
         CAPTURE(name);
         Owner owner;
-        QuorvaneWM manager(&owner);
+        FrameManager manager(&owner);
         owner.manager = &manager;
         NestedTarget target(owner.Handle());
         REQUIRE(manager.addFrame(nested::window));
@@ -419,8 +419,8 @@ TEST_CASE("a report arriving while another is handled is handled after it")
         const std::string name = row.name;
         CAPTURE(name);
         FramedNested framed;
-        QuorvaneWM& manager = framed.manager;
-        FireGlass* glass = framed.glass;
+        FrameManager& manager = framed.manager;
+        GlassFrame* glass = framed.glass;
         SetWindowPos(nested::window, nullptr, first.left, first.top, first.right - first.left,
                      first.bottom - first.top, SWP_NOZORDER | SWP_NOACTIVATE);
         nested::moveOnClip = row.move;
@@ -442,7 +442,7 @@ TEST_CASE("reports of different kinds about different windows, arriving inside o
     // a new caption, a second framed window moves and a third is hidden: three
     // reports that arrive inside the one event, each to be acted on after it.
     FramedNested framed;
-    QuorvaneWM& manager = framed.manager;
+    FrameManager& manager = framed.manager;
     Program moved(L"notepad.exe", L"moved"), hidden(L"notepad.exe", L"third");
     REQUIRE(manager.addFrame(moved.hwnd));
     REQUIRE(manager.addFrame(hidden.hwnd));
@@ -481,7 +481,7 @@ std::vector<HWND> windowsBelow(HWND window, size_t count)
 
 // The frame's five shown windows lie directly below its target, in any order
 // among themselves.
-bool frameDirectlyBelow(FireGlass* glass)
+bool frameDirectlyBelow(GlassFrame* glass)
 {
     std::vector<HWND> own = {glass->titlePanel()->Handle()};
     for (int e = 0; e < 4; ++e) own.push_back(glass->edgePanel(e)->Handle());
@@ -508,7 +508,7 @@ TEST_CASE("a late report of a framed window brought to the front puts its frame 
     // not its rectangle) arrives inside that event.
     PlainWindow other;
     FramedNested framed;
-    QuorvaneWM& manager = framed.manager;
+    FrameManager& manager = framed.manager;
     pump(200);
     SetWindowPos(other.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // Under Wine the window's own thread may restack it once it has settled:
@@ -537,7 +537,7 @@ TEST_CASE("reports that arrive while a removed frame gives its caption back are 
     // event, and gives the caption back. A second framed window moves while
     // the window takes that request: its report must not wait for the next one.
     FramedNested framed;
-    QuorvaneWM& manager = framed.manager;
+    FrameManager& manager = framed.manager;
     Program moved(L"notepad.exe", L"moved");
     REQUIRE(manager.addFrame(moved.hwnd));
     const RECT movedTo = makeRect(60, 80, 520, 400);
@@ -608,12 +608,12 @@ TEST_CASE("a resize step the window carries out later is cut and framed once, at
         const std::string name = row.name;
         CAPTURE(name);
         FramedNested framed;
-        FireGlass* glass = framed.glass;
+        GlassFrame* glass = framed.glass;
         const RECT before = windowRect(nested::window);
         nested::clipSizes.clear();
         nested::deferMoves = true;
 
-        MyAeroPanel* edge = glass->edgePanel(row.edge);
+        FramePanel* edge = glass->edgePanel(row.edge);
         glass->edgeMouseDown(edge, vcl::mbLeft, vcl::ssLeft, row.grabX, row.grabY);
         glassLayer.lastMoveTick = GetTickCount() - 1000;  // not held back by the throttle
         glass->edgeMouseMove(edge, vcl::ssLeft, row.grabX + row.dx, row.grabY + row.dy);
@@ -645,7 +645,7 @@ namespace {
 struct TitleDrag {
     static constexpr int kGrabX = 150, kGrabY = 20;  // below the top rows: a move
     FramedNested framed;
-    MyAeroPanel* top = framed.glass->edgePanel(EdgeTop);
+    FramePanel* top = framed.glass->edgePanel(EdgeTop);
     RECT start = windowRect(nested::window);
     TitleDrag()
     {
@@ -736,7 +736,7 @@ TEST_CASE("a drag step held back by the throttle is made as soon as the pointer 
 TEST_CASE("a window hidden and shown again while the list is held keeps the newer frame's cut")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     Program p(L"notepad.exe", L"again");
     manager.handleWindowEvent(p.hwnd, EventCode::Shown);
     REQUIRE(manager.hasFrame(p.hwnd));
@@ -764,7 +764,7 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
     // clip request reaches a window that asks the control window for them, as
     // a click handled in an error box's loop inside the walk would.
     Owner owner;
-    QuorvaneWM* manager = new QuorvaneWM(&owner);
+    FrameManager* manager = new FrameManager(&owner);
     owner.manager = manager;
     NestedTarget target(owner.Handle());
     Program other(L"notepad.exe", L"other");
@@ -775,17 +775,17 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
         for (int e = 0; e < 4; ++e) frameWindows.push_back(n.glass->edgePanel(e)->Handle());
     int visibleAfterShutdown = -1;
     owner.onRequest = [&] {
-        QuorvaneWM* m = owner.manager;
+        FrameManager* m = owner.manager;
         m->unclipAll();
         m->destroyAllFrames();
         owner.manager = nullptr;
-        QuorvaneWM::dispose(m);
+        FrameManager::dispose(m);
         visibleAfterShutdown = 0;
         for (HWND w : frameWindows) visibleAfterShutdown += IsWindowVisible(w) ? 1 : 0;
     };
     nested::requestOnClip = true;
     SetWindowPos(nested::window, nullptr, 0, 0, 430, 310, SWP_NOMOVE | SWP_NOZORDER);  // the repaint will clip
-    managerState.refreshCount = QuorvaneWM::kTitlePassEvery - 1;  // the next pass reads titles
+    managerState.refreshCount = FrameManager::kTitlePassEvery - 1;  // the next pass reads titles
     manager->refreshAll();  // the manager may be gone after this
     CHECK_FALSE(nested::requestOnClip);
     CHECK(visibleAfterShutdown == 0);
@@ -815,7 +815,7 @@ struct NotepadFind {
 };
 
 // The pixels of the icon's place on a frame's top edge, freshly composed.
-std::vector<uint32_t> iconPlace(FireGlass& glass)
+std::vector<uint32_t> iconPlace(GlassFrame& glass)
 {
     glass.paintEdge(EdgeTop, true);
     std::vector<uint32_t> pixels;
@@ -830,7 +830,7 @@ std::vector<uint32_t> iconPlace(FireGlass& glass)
 TEST_CASE("Notepad's Find dialog is decorated by its root owner's program; Notepad shows its own icon")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     NotepadFind notepad;
     // Its own window and module are the dialog library's; its root owner is
     // Notepad's main window, and that decides.
@@ -853,7 +853,7 @@ TEST_CASE("Notepad's Find dialog is decorated by its root owner's program; Notep
 TEST_CASE("a shown report made before the window is visible only prunes; a later one decorates it")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     Program p(L"notepad.exe", L"late hidden");
     REQUIRE_FALSE(IsWindowVisible(p.hwnd));
     manager.handleWindowEvent(p.hwnd, EventCode::Shown);
@@ -869,7 +869,7 @@ TEST_CASE("a shown report made before the window is visible only prunes; a later
 TEST_CASE("a change of the front window recomposes the frame that lost it and the one that gained it, no other")
 {
     Owner owner;
-    QuorvaneWM manager(&owner);
+    FrameManager manager(&owner);
     Program a(L"notepad.exe", L"first"), b(L"notepad.exe", L"second"), c(L"notepad.exe", L"third");
     Program other(L"notes.exe", L"other");
     for (const Program* p : {&a, &b, &c, &other}) settled(*p);
@@ -879,8 +879,8 @@ TEST_CASE("a change of the front window recomposes the frame that lost it and th
         manager.handleWindowEvent(w, EventCode::Shown);
         REQUIRE(manager.hasFrame(w));
     }
-    FireGlass* frames[] = {manager.findFrame(a.hwnd), manager.findFrame(b.hwnd), manager.findFrame(c.hwnd)};
-    for (FireGlass* g : frames) CHECK_FALSE(g->active);
+    GlassFrame* frames[] = {manager.findFrame(a.hwnd), manager.findFrame(b.hwnd), manager.findFrame(c.hwnd)};
+    for (GlassFrame* g : frames) CHECK_FALSE(g->active);
 
     // Each row: the window brought to the front, the window that reports it
     // and how, which frames then show active and how many edges of each were

@@ -37,7 +37,7 @@ int modeLabelWidth(HWND control)
 {
     constexpr COLORREF kCream = RGB(255, 251, 240);
     constexpr int kSpan = 300;
-    POINT p{40, 72 + 1};  // Label2's place in the control window's client area, one row down
+    POINT p{40, 72 + 1};  // modeLabel's place in the control window's client area, one row down
     ClientToScreen(control, &p);
     const vcl::WindowDC screen(nullptr);
     const vcl::UniqueDC mem(CreateCompatibleDC(screen.get()));

@@ -1,13 +1,15 @@
-#include "tracking/QuorvaneWM.h"
+#include "tracking/FrameManager.h"
 
 #include <algorithm>
 #include <cwchar>
 
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 #include "glass/FrameHold.h"
 #include "glass/TargetCalls.h"
 #include "hook/CaptionCut.h"
 #include "hook/FrameMessages.h"
+
+namespace tarnwell {
 
 using namespace tarnwell;
 
@@ -22,12 +24,12 @@ bool gone(HWND window)
 }
 }  // namespace
 
-QuorvaneWM::WalkGuard::WalkGuard(QuorvaneWM& m) : manager(m)
+FrameManager::WalkGuard::WalkGuard(FrameManager& m) : manager(m)
 {
     ++frameHolds.count;
 }
 
-QuorvaneWM::WalkGuard::~WalkGuard()
+FrameManager::WalkGuard::~WalkGuard()
 {
     if (--frameHolds.count != 0) return;
     manager.sweep();
@@ -35,13 +37,13 @@ QuorvaneWM::WalkGuard::~WalkGuard()
     if (manager.disposed_) delete &manager;
 }
 
-QuorvaneWM::QuorvaneWM(vcl::TWinControl* form, FrameSettings settings)
+FrameManager::FrameManager(vcl::TWinControl* form, FrameSettings settings)
     : form_(form), settings_(std::move(settings)), pathBuffer_(kPathCapacity)
 {
-    glass::stopClipping(false);
+    tarnwell::stopClipping(false);
 }
 
-void QuorvaneWM::dispose(QuorvaneWM* manager)
+void FrameManager::dispose(FrameManager* manager)
 {
     if (!manager) return;
     if (!frameHolds.any()) {
@@ -55,12 +57,12 @@ void QuorvaneWM::dispose(QuorvaneWM* manager)
 // Frames are destroyed by destroyAllFrames, not here: a frame's destruction
 // sends to its window and lets reports in, which must not reach a manager
 // being deleted. A frame still listed is let go of, not destroyed.
-QuorvaneWM::~QuorvaneWM()
+FrameManager::~FrameManager()
 {
     for (FrameNode& n : frames) static_cast<void>(n.glass.release());
 }
 
-void QuorvaneWM::handleWindowEvent(HWND window, int32_t wire)
+void FrameManager::handleWindowEvent(HWND window, int32_t wire)
 {
     // Rejected explicitly: a number no row holds has no properties.
     const std::optional<EventCode> code = eventCodeFromWire(wire);
@@ -119,14 +121,14 @@ void QuorvaneWM::handleWindowEvent(HWND window, int32_t wire)
     }
 }
 
-bool QuorvaneWM::anyDoomed() const
+bool FrameManager::anyDoomed() const
 {
     for (const FrameNode& n : frames)
         if (n.doomed) return true;
     return false;
 }
 
-void QuorvaneWM::noteScreenChange(HWND window, const EventTraits& traits)
+void FrameManager::noteScreenChange(HWND window, const EventTraits& traits)
 {
     // Runs for every report of the desktop while its sender waits: no call to
     // the reported window, one query of its rectangle at most.
@@ -161,7 +163,7 @@ void QuorvaneWM::noteScreenChange(HWND window, const EventTraits& traits)
     }
 }
 
-void QuorvaneWM::rememberMissed(HWND window, EventCode code)
+void FrameManager::rememberMissed(HWND window, EventCode code)
 {
     for (const MissedEvent& m : missed_)
         if (m.window == window && m.code == code) return;
@@ -170,7 +172,7 @@ void QuorvaneWM::rememberMissed(HWND window, EventCode code)
     if (missed_.size() < kMissedCapacity) missed_.push_back(MissedEvent{window, code});
 }
 
-void QuorvaneWM::handleOne(HWND window, FrameStep step, bool late)
+void FrameManager::handleOne(HWND window, FrameStep step, bool late)
 {
     if (!HasCaption(static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE))) || !IsWindowVisible(window) ||
         !IsWindow(window)) {
@@ -185,7 +187,7 @@ void QuorvaneWM::handleOne(HWND window, FrameStep step, bool late)
         decorate(window);
         break;
     case FrameStep::Retitle:
-        if (FireGlass* glass = findFrame(window)) {
+        if (GlassFrame* glass = findFrame(window)) {
             glass->readTitle();
             glass->refreshGlass();
             glass->paintEdge(EdgeTop, true);
@@ -198,7 +200,7 @@ void QuorvaneWM::handleOne(HWND window, FrameStep step, bool late)
             // its windows is not where the window's rectangle puts it now, or
             // not directly below the window (a report of the window brought to
             // the front changes its stacking alone).
-            FireGlass* glass = findFrame(window);
+            GlassFrame* glass = findFrame(window);
             if (glass && !(glass->framePlaced() && glass->frameStacked())) updateFrames(window, true);
             break;
         }
@@ -213,7 +215,7 @@ void QuorvaneWM::handleOne(HWND window, FrameStep step, bool late)
     }
 }
 
-void QuorvaneWM::decorate(HWND window)
+void FrameManager::decorate(HWND window)
 {
     // Once captions are being given back, a window shown meanwhile is not cut
     // again: it would keep its cut after the hook is gone.
@@ -224,7 +226,7 @@ void QuorvaneWM::decorate(HWND window)
     // The rule lower-cases the path itself.
     if (!chosen(window, path)) return;
     if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
-    glass::sendClip(window, CLIP_CAPTION);
+    tarnwell::sendClip(window, CLIP_CAPTION);
     try {
         addFrame(window);
     } catch (...) {
@@ -234,13 +236,13 @@ void QuorvaneWM::decorate(HWND window)
     updateFrames(window, true);
 }
 
-bool QuorvaneWM::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
+bool FrameManager::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
 {
     HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
-    return glass::windowProgramPath(window, module, buffer, capacity);
+    return tarnwell::windowProgramPath(window, module, buffer, capacity);
 }
 
-bool QuorvaneWM::chosen(HWND window, const wchar_t* path) const
+bool FrameManager::chosen(HWND window, const wchar_t* path) const
 {
     WindowOrigin origin;
     origin.ownerPath = path;
@@ -250,7 +252,7 @@ bool QuorvaneWM::chosen(HWND window, const wchar_t* path) const
         // made for a program is that program's), at its parent, and at
         // whether it is one of Tarnwell's own windows.
         wchar_t process[kPathCapacity];
-        if (glass::windowProgramPath(window, nullptr, process, kPathCapacity)) origin.processPath = process;
+        if (tarnwell::windowProgramPath(window, nullptr, process, kPathCapacity)) origin.processPath = process;
         origin.topLevel = GetAncestor(window, GA_PARENT) == GetDesktopWindow();
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
@@ -259,15 +261,15 @@ bool QuorvaneWM::chosen(HWND window, const wchar_t* path) const
     return frameChosen(settings_, origin);
 }
 
-bool QuorvaneWM::addFrame(HWND window)
+bool FrameManager::addFrame(HWND window)
 {
     if (hasFrame(window)) return false;
-    std::unique_ptr<FireGlass> glass;
+    std::unique_ptr<GlassFrame> glass;
     try {
-        glass.reset(new FireGlass(form_));  // a failure raises before anything is listed
+        glass.reset(new GlassFrame(form_));  // a failure raises before anything is listed
     } catch (...) {
         // Its caption was cut away for the frame that could not be built.
-        glass::sendClip(window, UNCLIP_CAPTION);
+        tarnwell::sendClip(window, UNCLIP_CAPTION);
         throw;
     }
     glass->target = window;
@@ -287,19 +289,19 @@ bool QuorvaneWM::addFrame(HWND window)
     return true;
 }
 
-FireGlass* QuorvaneWM::findFrame(HWND window)
+GlassFrame* FrameManager::findFrame(HWND window)
 {
     for (FrameNode& n : frames)
         if (!n.doomed && n.glass->target == window) return n.glass.get();
     return nullptr;
 }
 
-bool QuorvaneWM::hasFrame(HWND window)
+bool FrameManager::hasFrame(HWND window)
 {
     return findFrame(window) != nullptr;
 }
 
-void QuorvaneWM::removeNode(FrameNode& node)
+void FrameManager::removeNode(FrameNode& node)
 {
     node.doomed = true;
     --frameCount;
@@ -309,7 +311,7 @@ void QuorvaneWM::removeNode(FrameNode& node)
 
 // Destroys the frames of removed nodes and frees the nodes. Runs only when no
 // walk holds a node: a nested event during a walk merely marks them.
-void QuorvaneWM::sweep()
+void FrameManager::sweep()
 {
     ++frameHolds.count;  // destructors send messages, and events may arrive meanwhile
     for (bool again = true; again;) {
@@ -318,7 +320,7 @@ void QuorvaneWM::sweep()
             if (!it->doomed) continue;
             // Off the list before it is destroyed: the reports its destruction
             // lets in walk the list without it.
-            std::unique_ptr<FireGlass> glass = std::move(it->glass);
+            std::unique_ptr<GlassFrame> glass = std::move(it->glass);
             frames.erase(it);
             // Hidden and shown again while the list was held: a newer frame
             // has cut the caption since, and this one must not give it back.
@@ -332,14 +334,14 @@ void QuorvaneWM::sweep()
     --frameHolds.count;
 }
 
-void QuorvaneWM::pruneFrames()
+void FrameManager::pruneFrames()
 {
     WalkGuard walk(*this);
     for (FrameNode& n : frames)
         if (!n.doomed && gone(n.glass->target)) removeNode(n);
 }
 
-void QuorvaneWM::updateFrames(HWND window, bool full)
+void FrameManager::updateFrames(HWND window, bool full)
 {
     WalkGuard walk(*this);
     pruneFrames();
@@ -347,7 +349,7 @@ void QuorvaneWM::updateFrames(HWND window, bool full)
         if (n.doomed) continue;
         n.glass->readTitle();
         if (n.glass->target == window) {
-            FireGlass::MeasureOnce once(*n.glass);
+            GlassFrame::MeasureOnce once(*n.glass);
             for (int e = 0; e < 4 && !n.doomed; ++e) n.glass->paintEdge(e, full);
         }
     }
@@ -355,7 +357,7 @@ void QuorvaneWM::updateFrames(HWND window, bool full)
     showCount();
 }
 
-void QuorvaneWM::showCount()
+void FrameManager::showCount()
 {
     // Asked for at every move of a framed window: a caption set again to the
     // same text would only repaint it and be reported back by the hook.
@@ -364,7 +366,7 @@ void QuorvaneWM::showCount()
     form_->SetCaption(L"Vellumar : Windows " + std::to_wstring(frameCount));
 }
 
-void QuorvaneWM::refreshAll()
+void FrameManager::refreshAll()
 {
     ++managerState.refreshCount;
     // The timer runs on with no frame left: then counting the call is all there is to do.
@@ -387,7 +389,7 @@ void QuorvaneWM::refreshAll()
 // The window whose frame is to show active: the foreground window, or the
 // target of the frame whose own window is in front (its window menu's owner
 // while the menu is open: the window stays active, as under its own caption).
-HWND QuorvaneWM::frontWindow()
+HWND FrameManager::frontWindow()
 {
     const HWND front = GetForegroundWindow();
     DWORD process = 0;
@@ -397,30 +399,30 @@ HWND QuorvaneWM::frontWindow()
     return front;
 }
 
-void QuorvaneWM::followActive()
+void FrameManager::followActive()
 {
     const HWND front = frontWindow();
     if (front == front_) return;
     const HWND before = front_;
     front_ = front;
     WalkGuard walk(*this);
-    if (FireGlass* glass = findFrame(before)) glass->setActive(false);
-    if (FireGlass* glass = findFrame(front)) glass->setActive(true);
+    if (GlassFrame* glass = findFrame(before)) glass->setActive(false);
+    if (GlassFrame* glass = findFrame(front)) glass->setActive(true);
 }
 
-void QuorvaneWM::unclipAll()
+void FrameManager::unclipAll()
 {
     switchingOff_ = true;
     // From here on no request to cut a caption leaves the program: a report
     // handled while a request below waits would otherwise repaint a frame,
     // cut its window again, and leave it cut once the hook is gone.
-    glass::stopClipping(true);
+    tarnwell::stopClipping(true);
     WalkGuard walk(*this);
     for (const FrameNode& n : frames)
-        if (!n.doomed) glass::sendClip(n.glass->target, UNCLIP_CAPTION);
+        if (!n.doomed) tarnwell::sendClip(n.glass->target, UNCLIP_CAPTION);
 }
 
-void QuorvaneWM::destroyAllFrames()
+void FrameManager::destroyAllFrames()
 {
     switchingOff_ = true;
     WalkGuard walk(*this);
@@ -433,3 +435,5 @@ void QuorvaneWM::destroyAllFrames()
     frameCount = 0;
     std::vector<wchar_t>().swap(pathBuffer_);
 }
+
+}  // namespace tarnwell

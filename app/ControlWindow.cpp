@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/ControlWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -6,17 +6,19 @@
 #include <shellapi.h>
 
 #include "app/GovernorClock.h"
-#include "app/Unit2.h"
+#include "app/ShutdownDialog.h"
 #include "glass/RenderMode.h"
 #include "hook/FrameMessages.h"
-#include "tracking/QuorvaneWM.h"
+#include "tracking/FrameManager.h"
 #include "tracking/SettingsFile.h"
 #include "ui/Exception.h"
 #include "ui/Handles.h"
 
+namespace tarnwell {
+
 using namespace vcl;
 
-TZephlux* Zephlux = nullptr;
+ControlWindow* controlWindow = nullptr;
 AppState appState;
 
 namespace {
@@ -37,7 +39,7 @@ HookEntry hookEntry(HMODULE library, const char* name)
 // current folder and the search path supply a different one.
 std::wstring hookLibraryPath()
 {
-    return tracking::programFolder() + kHookLibraryName;
+    return tarnwell::programFolder() + kHookLibraryName;
 }
 
 // From the system folder by full path, so that no notepad.exe in the current
@@ -84,7 +86,7 @@ void launchStart(const std::wstring& start)
 
 }  // namespace
 
-TZephlux::TZephlux(TComponent* owner) : TForm(owner, L"TZephlux")
+ControlWindow::ControlWindow(TComponent* owner) : TForm(owner, L"TZephlux")
 {
     SetCaption(L"Vellumar System Build0423");
     BorderStyle = bsSizeable;
@@ -92,78 +94,78 @@ TZephlux::TZephlux(TComponent* owner) : TForm(owner, L"TZephlux")
     Position = poDesktopCenter;
     Color = clBtnFace;
     SetClientSize(413, 111);
-    OnDblClick = [this](TObject* sender) { FormDblClick(sender); };
+    OnDblClick = [this](TObject* sender) { formDblClick(sender); };
 
-    Image1 = new TImage(this);
-    Image1->SetParent(this);
-    Image1->SetBounds(0, -4, 640, 480);
-    Image1->AutoSize = true;
-    Image1->Stretch = true;
-    LoadBitmapResource(Image1->Picture, L"BACKGROUND");
-    Image1->PictureChanged();
+    background = new TImage(this);
+    background->SetParent(this);
+    background->SetBounds(0, -4, 640, 480);
+    background->AutoSize = true;
+    background->Stretch = true;
+    LoadBitmapResource(background->Picture, L"BACKGROUND");
+    background->PictureChanged();
 
-    Label1 = new TLabel(this);
-    Label1->SetParent(this);
-    Label1->SetBounds(24, 6, 251, 13);
-    Label1->Color = clSkyBlue;
-    Label1->Font.Name = L"新細明體";
-    Label1->Font.Charset = CHINESEBIG5_CHARSET;
-    Label1->Font.Height = -13;
-    Label1->Font.Color = clWindowText;
-    Label1->SetCaption(L"本程式在遠端桌面是看不到玻璃模糊效果的!");
+    remoteWarning = new TLabel(this);
+    remoteWarning->SetParent(this);
+    remoteWarning->SetBounds(24, 6, 251, 13);
+    remoteWarning->Color = clSkyBlue;
+    remoteWarning->Font.Name = L"新細明體";
+    remoteWarning->Font.Charset = CHINESEBIG5_CHARSET;
+    remoteWarning->Font.Height = -13;
+    remoteWarning->Font.Color = clWindowText;
+    remoteWarning->SetCaption(L"本程式在遠端桌面是看不到玻璃模糊效果的!");
 
-    Label2 = new TLabel(this);
-    Label2->SetParent(this);
-    Label2->SetBounds(40, 72, 29, 23);
-    Label2->Color = clCream;
-    Label2->Font.Name = L"Tahoma";
-    Label2->Font.Height = -19;
-    Label2->SetCaption(L"0%");
+    modeLabel = new TLabel(this);
+    modeLabel->SetParent(this);
+    modeLabel->SetBounds(40, 72, 29, 23);
+    modeLabel->Color = clCream;
+    modeLabel->Font.Name = L"Tahoma";
+    modeLabel->Font.Height = -19;
+    modeLabel->SetCaption(L"0%");
 
-    Edit1 = new TEdit(this);
-    Edit1->SetParent(this);
-    Edit1->SetBounds(16, 31, 153, 21);
+    programsBox = new TEdit(this);
+    programsBox->SetParent(this);
+    programsBox->SetBounds(16, 31, 153, 21);
     // The rule in force, so that the user sees what the program frames.
-    frameSettings = tracking::readFrameSettings(tracking::settingsFilePath());
-    Edit1->SetCaption(tarnwell::frameSettingsSummary(frameSettings));
-    Edit1->SetEnabled(false);
+    frameSettings = tarnwell::readFrameSettings(tarnwell::settingsFilePath());
+    programsBox->SetCaption(tarnwell::frameSettingsSummary(frameSettings));
+    programsBox->SetEnabled(false);
 
-    Button6 = new TButton(this);
-    Button6->SetParent(this);
-    Button6->SetBounds(200, 31, 175, 31);
-    Button6->SetCaption(L"開始 Vista Aero  模擬");
-    Button6->OnClick = [this](TObject* sender) { Button6Click(sender); };
+    startButton = new TButton(this);
+    startButton->SetParent(this);
+    startButton->SetBounds(200, 31, 175, 31);
+    startButton->SetCaption(L"開始 Vista Aero  模擬");
+    startButton->OnClick = [this](TObject* sender) { startButtonClick(sender); };
 
-    Timer1 = new TTimer(this);
-    Timer1->SetEnabled(false);
-    Timer1->SetInterval(kTimerIntervalMs);
-    Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+    refreshTimer = new TTimer(this);
+    refreshTimer->SetEnabled(false);
+    refreshTimer->SetInterval(kTimerIntervalMs);
+    refreshTimer->OnTimer = [this](TObject* sender) { refreshTimerTick(sender); };
 
-    Timer2 = new TTimer(this);
-    Timer2->SetInterval(kTimerIntervalMs);
-    Timer2->OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
+    governorTimer = new TTimer(this);
+    governorTimer->SetInterval(kTimerIntervalMs);
+    governorTimer->OnTimer = [this](TObject* sender) { governorTimerTick(sender); };
 
-    windowManager = nullptr;
+    frameManager = nullptr;
     hooked = false;
     DoubleBuffered = true;
 
     governorStart();
 }
 
-TZephlux::~TZephlux()
+ControlWindow::~ControlWindow()
 {
     switchOff(false);
-    if (Zephlux == this) Zephlux = nullptr;
+    if (controlWindow == this) controlWindow = nullptr;
 }
 
-void TZephlux::switchOff(bool settle)
+void ControlWindow::switchOff(bool settle)
 {
-    Timer1->SetEnabled(false);
+    refreshTimer->SetEnabled(false);
     // The hook still reports meanwhile, so frames keep up with their windows.
     if (settle) pumpMessages();
-    if (windowManager) windowManager->unclipAll();
+    if (frameManager) frameManager->unclipAll();
     uninstallHook();
-    if (settle && windowManager) windowManager->destroyAllFrames();
+    if (settle && frameManager) frameManager->destroyAllFrames();
     if (settle) pumpMessages();
     // Cleared first, so that neither a late report nor a second switching off
     // uses or deletes it again. A walk of its list may still be running under
@@ -171,45 +173,45 @@ void TZephlux::switchOff(bool settle)
     // end deletes it, with the frames. From the destructor only the manager's
     // own record goes: the frames, which alone own their windows, are left to
     // the program's end, which follows right afterwards.
-    QuorvaneWM* manager = windowManager;
-    windowManager = nullptr;
-    QuorvaneWM::dispose(manager);
+    FrameManager* manager = frameManager;
+    frameManager = nullptr;
+    FrameManager::dispose(manager);
 }
 
-LRESULT TZephlux::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT ControlWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Before anything else: reports arrive in the middle of whatever the
     // window is doing, and must not depend on the form's own handling.
     if (msg == tarnwell::WM_FRAME_EVENT) {
-        WMFrameEvent(wParam, lParam);
+        frameEventArrived(wParam, lParam);
         return 0;
     }
     return TForm::WndProc(msg, wParam, lParam);
 }
 
-void TZephlux::WMFrameEvent(WPARAM wParam, LPARAM lParam)
+void ControlWindow::frameEventArrived(WPARAM wParam, LPARAM lParam)
 {
-    if (!windowManager) return;  // before the start, or after the shutdown
-    windowManager->handleWindowEvent(reinterpret_cast<HWND>(wParam), static_cast<int32_t>(lParam));
+    if (!frameManager) return;  // before the start, or after the shutdown
+    frameManager->handleWindowEvent(reinterpret_cast<HWND>(wParam), static_cast<int32_t>(lParam));
 }
 
-void TZephlux::Button6Click(TObject*)
+void ControlWindow::startButtonClick(TObject*)
 {
     // Once per run, however the press arrives: the error box of installHook
     // runs a message loop of its own, and a second press handled there would
     // make a second manager (leaking the first) and start a second Notepad.
     if (started_) return;
     started_ = true;
-    Button6->SetEnabled(false);
-    windowManager = new QuorvaneWM(this, frameSettings);
+    startButton->SetEnabled(false);
+    frameManager = new FrameManager(this, frameSettings);
     installHook();
-    Timer1->SetEnabled(true);
-    Form2->Show();
+    refreshTimer->SetEnabled(true);
+    shutdownDialog->Show();
     pumpMessages();
     launchStart(frameSettings.start);
 }
 
-void TZephlux::installHook()
+void ControlWindow::installHook()
 {
     if (hooked) return;
     const std::wstring path = hookLibraryPath();
@@ -231,7 +233,7 @@ void TZephlux::installHook()
     hooked = true;
 }
 
-void TZephlux::uninstallHook()
+void ControlWindow::uninstallHook()
 {
     if (!hooked) return;
     // A reference of its own for the call; the one taken by installHook
@@ -242,7 +244,7 @@ void TZephlux::uninstallHook()
     hooked = false;
 }
 
-void TZephlux::pumpMessages()
+void ControlWindow::pumpMessages()
 {
     const DWORD start = GetTickCount();
     for (;;) {
@@ -254,7 +256,7 @@ void TZephlux::pumpMessages()
     }
 }
 
-void TZephlux::Timer1Timer(TObject*)
+void ControlWindow::refreshTimerTick(TObject*)
 {
     if (appState.timerBusy) return;
     // Cleared on every way out: an error in one pass must not stop all later ones.
@@ -262,22 +264,24 @@ void TZephlux::Timer1Timer(TObject*)
         BusyScope() { appState.timerBusy = true; }
         ~BusyScope() { appState.timerBusy = false; }
     } busy;
-    if (windowManager) windowManager->refreshAll();
+    if (frameManager) frameManager->refreshAll();
 }
 
-void TZephlux::Timer2Timer(TObject*)
+void ControlWindow::governorTimerTick(TObject*)
 {
     const tarnwell::GovernorDecision decision = governorTick();
     if (decision.decided) {
-        Timer1->SetInterval(decision.timerInterval);
+        refreshTimer->SetInterval(decision.timerInterval);
         const std::string label = decision.label;
-        Label2->SetCaption(std::wstring(label.begin(), label.end()));
+        modeLabel->SetCaption(std::wstring(label.begin(), label.end()));
         renderMode = decision.renderMode;
     }
     governorTickEnd();
 }
 
-void TZephlux::FormDblClick(TObject*)
+void ControlWindow::formDblClick(TObject*)
 {
     Close();
 }
+
+}  // namespace tarnwell

@@ -4,23 +4,27 @@
 // glass remade in full. The frame names this as its one friend.
 #pragma once
 
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 
-struct FireGlassTestApi {
+namespace tarnwell {
+
+struct GlassFrameTestApi {
     // The caption the glass and the top edge carry, as readTitle would take
     // it from the target, without marking the glass for a new look.
-    static void setTitle(FireGlass& g, const wchar_t* title) { g.titleGlass_.takeTitle(title); }
+    static void setTitle(GlassFrame& g, const wchar_t* title) { g.titleGlass_.takeTitle(title); }
     // 0: as after a drag moved or sized the top; 2: as after a screen copy
     // of the title area (counted as one, at the place last looked at).
-    static void setCaptureLevel(FireGlass& g, int32_t level)
+    static void setCaptureLevel(GlassFrame& g, int32_t level)
     {
         if (level >= 2) g.titleGlass_.copied(g.titleGlass_.lookedAt());
         else g.titleGlass_.topMoved();
     }
-    static void setButtonState(FireGlass& g, int index, tarnwell::ButtonState state)
+    static void setButtonState(GlassFrame& g, int index, tarnwell::ButtonState state)
     {
         g.buttons_[index].state = state;
     }
     // The next refresh makes the glass in full, as if none had been made.
-    static void forgetLastPass(FireGlass& g) { g.titleGlass_.lastPass().forget(); }
+    static void forgetLastPass(GlassFrame& g) { g.titleGlass_.lastPass().forget(); }
 };
+
+}  // namespace tarnwell

@@ -1,18 +1,20 @@
 // The panel of which every frame window is made: a native window with mouse
-// events, a tag and a cursor, whose own painting is one copy of zbmp.
+// events, a tag and a cursor, whose own painting is one copy of shownBitmap.
 #pragma once
 
 #include <functional>
 
 #include "ui/Controls.h"
 
-class MyAeroPanel : public vcl::TCustomPanel {
+namespace tarnwell {
+
+class FramePanel : public vcl::TCustomPanel {
 public:
-    explicit MyAeroPanel(vcl::TComponent* owner);
-    ~MyAeroPanel() override;
+    explicit FramePanel(vcl::TComponent* owner);
+    ~FramePanel() override;
 
     // Drawn by Paint one row below the top; never owned by the panel.
-    vcl::TBitmap* zbmp = nullptr;
+    vcl::TBitmap* shownBitmap = nullptr;
 
     // Runs on each timer message of the window (a timer set on its handle
     // with SetTimer and no callback): the timer's identifier and the panel.
@@ -22,7 +24,7 @@ public:
     // its own left button's release.
     std::function<void(vcl::TObject* sender)> OnCaptureLost;
 
-    // Draws zbmp, if set: from a paint message into the white-filled buffer,
+    // Draws shownBitmap, if set: from a paint message into the white-filled buffer,
     // or, called directly, straight onto the window.
     void Paint() override;
 
@@ -33,3 +35,5 @@ protected:
 private:
     bool releasing_ = false;  // letting the capture go on the left button's release
 };
+
+}  // namespace tarnwell

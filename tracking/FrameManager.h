@@ -15,23 +15,25 @@
 #include "tracking/FrameSettings.h"
 #include "ui/Controls.h"
 
-class FireGlass;
+namespace tarnwell {
+
+class GlassFrame;
 
 // One frame of the manager's list. A node keeps its place (and a walk's
 // iterator to it stays good) until the manager frees it.
 struct FrameNode {
-    std::unique_ptr<FireGlass> glass;
+    std::unique_ptr<GlassFrame> glass;
     bool doomed = false;  // removal deferred until no walk holds the node
 };
 
-class QuorvaneWM {
+class FrameManager {
 public:
     // form: the control window; owner of every frame's panels, and its caption
     // carries the status line. settings: which programs' windows are framed
     // (tracking/FrameSettings.h); the defaults frame Notepad's.
-    explicit QuorvaneWM(vcl::TWinControl* form, tarnwell::FrameSettings settings = {});
+    explicit FrameManager(vcl::TWinControl* form, tarnwell::FrameSettings settings = {});
     // Releases only the manager's own record: frames go with destroyAllFrames.
-    ~QuorvaneWM();
+    ~FrameManager();
 
     // A report as WM_FRAME_EVENT carries it: wire the code's number. A
     // number that is no event code (from a foreign sender) is rejected: it
@@ -44,7 +46,7 @@ public:
         handleWindowEvent(window, tarnwell::wireCode(code));
     }
     bool addFrame(HWND window);
-    FireGlass* findFrame(HWND window);
+    GlassFrame* findFrame(HWND window);
     bool hasFrame(HWND window);
     void pruneFrames();
     void updateFrames(HWND window, bool full);
@@ -63,7 +65,7 @@ public:
     // walk holds its list, otherwise when the last hold ends: the shutdown can
     // run inside a walk, from a message box shown there. The caller lets go of
     // the pointer first.
-    static void dispose(QuorvaneWM* manager);
+    static void dispose(FrameManager* manager);
 
     int32_t frameCount = 0;
     // Newest first. Removed nodes stay listed, doomed, while a walk holds the
@@ -78,9 +80,9 @@ private:
     // A walk of the list holds the frames (FrameHold): removals meanwhile only
     // mark nodes, and the walk that ends the last hold frees them.
     struct WalkGuard {
-        explicit WalkGuard(QuorvaneWM& m);
+        explicit WalkGuard(FrameManager& m);
         ~WalkGuard();
-        QuorvaneWM& manager;
+        FrameManager& manager;
     };
     void removeNode(FrameNode& node);
     void sweep();
@@ -134,9 +136,11 @@ struct ManagerState {
     // A report is being handled: one that arrives meanwhile is remembered,
     // not handled inside it.
     bool eventBusy = false;
-    // Refresh passes since the last title pass (QuorvaneWM::kTitlePassEvery).
+    // Refresh passes since the last title pass (FrameManager::kTitlePassEvery).
     int32_t refreshCount = 0;
 
     void reset() { *this = ManagerState{}; }
 };
 extern ManagerState managerState;
+
+}  // namespace tarnwell

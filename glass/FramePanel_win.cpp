@@ -1,11 +1,13 @@
-#include "glass/MyAeroPanel.h"
+#include "glass/FramePanel.h"
+
+namespace tarnwell {
 
 using namespace vcl;
 
-MyAeroPanel::MyAeroPanel(TComponent* owner) : TCustomPanel(owner)
+FramePanel::FramePanel(TComponent* owner) : TCustomPanel(owner)
 {
     DoubleBuffered = true;
-    zbmp = nullptr;
+    shownBitmap = nullptr;
     SetVisible(true);
     Canvas().Brush.Style = bsClear;
     SetCaption(L"");
@@ -13,9 +15,9 @@ MyAeroPanel::MyAeroPanel(TComponent* owner) : TCustomPanel(owner)
     ParentBackground = false;
 }
 
-MyAeroPanel::~MyAeroPanel() = default;
+FramePanel::~FramePanel() = default;
 
-LRESULT MyAeroPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT FramePanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_TIMER && OnTimer) {
         OnTimer(this, static_cast<UINT_PTR>(wParam));
@@ -33,16 +35,16 @@ LRESULT MyAeroPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return TCustomPanel::WndProc(msg, wParam, lParam);
 }
 
-void MyAeroPanel::PaintWindow(HDC dc)
+void FramePanel::PaintWindow(HDC dc)
 {
     TCustomPanel::PaintWindow(dc);
 }
 
-void MyAeroPanel::Paint()
+void FramePanel::Paint()
 {
-    if (!zbmp) return;
+    if (!shownBitmap) return;
     if (Canvas().Handle()) {
-        Canvas().Draw(0, 1, *zbmp);
+        Canvas().Draw(0, 1, *shownBitmap);
         return;
     }
     // Called directly, outside a paint message: draw onto the window itself.
@@ -56,5 +58,7 @@ void MyAeroPanel::Paint()
         Bound(TCanvas& c, HDC h) : canvas(c) { canvas.SetHandle(h); }
         ~Bound() { canvas.SetHandle(nullptr); }
     } bound(Canvas(), dc.get());
-    Canvas().Draw(0, 1, *zbmp);
+    Canvas().Draw(0, 1, *shownBitmap);
 }
+
+}  // namespace tarnwell

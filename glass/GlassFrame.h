@@ -6,7 +6,7 @@
 // own (EdgeLayout, Drag, TitleGlass, the panels) is written by its member functions alone
 // and read elsewhere through a const accessor; each other block names the
 // file that writes it. The files:
-//   FireGlass_win.cpp      building and destroying the frame, reading its skin, hiding it
+//   GlassFrame_win.cpp      building and destroying the frame, reading its skin, hiding it
 //   EdgePainting_win.cpp   showing the frame, following the target, placing and composing the edges
 //   TitleGlass_win.cpp     the caption copy and the title glass
 //   FrameMouse_win.cpp     mouse input on the edges: the drag and the buttons' states
@@ -26,7 +26,7 @@
 #include "glass/GlassLayer.h"
 #include "glass/GlassMemo.h"
 #include "glass/GlassWatch.h"
-#include "glass/MyAeroPanel.h"
+#include "glass/FramePanel.h"
 #include "glass/RenderMode.h"
 #include "glass/TargetCalls.h"
 #include "glass/WindowStyle.h"
@@ -34,11 +34,10 @@
 
 namespace tarnwell {
 inline IntRect toIntRect(const RECT& r) { return IntRect{r.left, r.top, r.right, r.bottom}; }
-}  // namespace tarnwell
 
-class FireGlass {
+class GlassFrame {
 public:
-    class MyButton {
+    class CaptionButton {
     public:
         std::unique_ptr<vcl::TBitmap> image = std::make_unique<vcl::TBitmap>();  // sprite strip: normal, hot, pressed side by side
         int32_t offsetX = 0;
@@ -172,12 +171,12 @@ public:
     // components of owner). Raises the bitmap reader's error when a button
     // sprite cannot be read; whatever was built by then goes with its members,
     // and no request reaches a target (none is set yet).
-    explicit FireGlass(vcl::TWinControl* owner);
+    explicit GlassFrame(vcl::TWinControl* owner);
     // Gives the target its caption back before any frame window goes, and
     // asks it to repaint once they all have. A frame goes before its owner.
-    ~FireGlass();
-    FireGlass(const FireGlass&) = delete;
-    FireGlass& operator=(const FireGlass&) = delete;
+    ~GlassFrame();
+    GlassFrame(const GlassFrame&) = delete;
+    GlassFrame& operator=(const GlassFrame&) = delete;
 
     // While one lives, the edges painted measure the target once for each
     // rectangle they find it at, not once an edge: what is painted edge after
@@ -187,13 +186,13 @@ public:
     // paint measures anew.
     class MeasureOnce {
     public:
-        explicit MeasureOnce(FireGlass& glass);
+        explicit MeasureOnce(GlassFrame& glass);
         ~MeasureOnce();
         MeasureOnce(const MeasureOnce&) = delete;
         MeasureOnce& operator=(const MeasureOnce&) = delete;
 
     private:
-        FireGlass& glass_;
+        GlassFrame& glass_;
     };
 
     void loadSkin();
@@ -232,7 +231,7 @@ public:
     // moves of the pointer move nothing.
     void endDrag();
 
-    // --- Given by the frame manager (tracking/QuorvaneWM_win.cpp) once the
+    // --- Given by the frame manager (tracking/FrameManager_win.cpp) once the
     // frame is built: the window it decorates, that window's own window menu,
     // and the look to show first.
     HWND target = nullptr;
@@ -241,12 +240,12 @@ public:
     // creator, who follows the foreground window, says otherwise (setActive).
     bool active = true;
 
-    // --- Built with the frame (FireGlass_win.cpp), the skin read by loadSkin:
+    // --- Built with the frame (GlassFrame_win.cpp), the skin read by loadSkin:
     // the frame windows and the pictures they are made of.
     vcl::TWinControl* const owner;
-    MyAeroPanel* edgePanel(int edge) const { return panels_.edges[edge].get(); }
-    MyAeroPanel* titlePanel() const { return panels_.title.get(); }
-    MyAeroPanel* buttonPanel() const { return panels_.glow.get(); }  // the glow of a hot caption button
+    FramePanel* edgePanel(int edge) const { return panels_.edges[edge].get(); }
+    FramePanel* titlePanel() const { return panels_.title.get(); }
+    FramePanel* buttonPanel() const { return panels_.glow.get(); }  // the glow of a hot caption button
     std::unique_ptr<vcl::TBitmap> skin[4];
     std::unique_ptr<vcl::TBitmap> overlay[3];  // the buttons' glows
     std::unique_ptr<vcl::TBitmap> compose;     // an edge's picture (EdgePainting_win.cpp draws it)
@@ -255,7 +254,7 @@ public:
     // window's placement (EdgePainting_win.cpp, FrameCommands_win.cpp). The
     // edge painting writes each button's base, the mouse handling its state,
     // the style's reading whether it is shown and enabled (FrameStyle_win.cpp).
-    using Buttons = MyButton[3];
+    using Buttons = CaptionButton[3];
     const Buttons& buttons() const { return buttons_; }
 
     // --- The state of the edge painting, the mouse handling and the title
@@ -274,13 +273,13 @@ private:
     // The six frame windows, owned here alone. They go in the order the
     // destructor names.
     struct Panels {
-        std::unique_ptr<MyAeroPanel> edges[4];
-        std::unique_ptr<MyAeroPanel> title;
-        std::unique_ptr<MyAeroPanel> glow;
+        std::unique_ptr<FramePanel> edges[4];
+        std::unique_ptr<FramePanel> title;
+        std::unique_ptr<FramePanel> glow;
     } panels_;
     // The six frame windows in this order: the four edges by index, the title
     // panel, the glow.
-    std::array<MyAeroPanel*, 6> panels() const;
+    std::array<FramePanel*, 6> panels() const;
 
     EdgeLayout edgeLayout_;
     Drag drag_;
@@ -289,8 +288,8 @@ private:
 
     // Puts a frame in a state a test needs and the frame's own work does not
     // give it at will (a caption no window has, three buttons pressed at
-    // once); tests/win/support/FireGlassTestApi.h.
-    friend struct FireGlassTestApi;
+    // once); tests/win/support/GlassFrameTestApi.h.
+    friend struct GlassFrameTestApi;
 
     // --- Edge painting (EdgePainting_win.cpp).
     // Follows the target with the frame window of one edge: reads the target's
@@ -302,7 +301,7 @@ private:
     //
     // The frame follows the rectangle the target has, never one asked of it:
     // a request to move or size the target is asynchronous (the target may
-    // not answer, and the program must not wait on it; glass::placeTarget),
+    // not answer, and the program must not wait on it; tarnwell::placeTarget),
     // and where the target stands once the request returns differs. Under
     // Wine the request has been carried out, and the target's position
     // report, handled inside the request's closing wait, has already followed
@@ -353,7 +352,7 @@ private:
     // also set by the maximise button's action (FrameCommands_win.cpp).
     bool restoreFace_ = false;
     // What the search for the target's icon has learnt of it (glass/TargetCalls.h).
-    glass::IconHunt iconHunt_;
+    tarnwell::IconHunt iconHunt_;
 
     // --- Mouse handling (FrameMouse_win.cpp).
     void resizeFrom(int edge, int X, int Y);
@@ -389,3 +388,4 @@ private:
     RECT glassShownAt_{0, 0, 0, 0};  // the title panel's rectangle when the glass was last painted
 };
 
+}  // namespace tarnwell

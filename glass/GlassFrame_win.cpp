@@ -1,8 +1,10 @@
 // Construction, destruction and skin reading of a frame, and its windows as a whole.
-#include "glass/FireGlass.h"
+#include "glass/GlassFrame.h"
 
 #include "glass/TargetCalls.h"
 #include "hook/FrameMessages.h"
+
+namespace tarnwell {
 
 using namespace vcl;
 using namespace tarnwell;
@@ -23,16 +25,16 @@ void removeChildStyle(HWND hwnd)
 
 // A frame window: no component of owner (the frame alone frees it), and a
 // child of owner's window until showFrame detaches it.
-std::unique_ptr<MyAeroPanel> framePanel(TWinControl* owner)
+std::unique_ptr<FramePanel> framePanel(TWinControl* owner)
 {
-    auto panel = std::make_unique<MyAeroPanel>(nullptr);
+    auto panel = std::make_unique<FramePanel>(nullptr);
     panel->SetParent(owner);
     return panel;
 }
 
 }  // namespace
 
-FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
+GlassFrame::GlassFrame(TWinControl* owner_) : owner(owner_)
 {
     for (int e = 0; e < 4; ++e) {
         skin[e] = std::make_unique<TBitmap>();
@@ -58,7 +60,7 @@ FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
     }
 
     for (int e = 0; e < 4; ++e) {
-        MyAeroPanel* p = edgePanel(e);
+        FramePanel* p = edgePanel(e);
         HWND h = p->Handle();
         addExStyle(h, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
         removeChildStyle(h);
@@ -87,38 +89,38 @@ FireGlass::FireGlass(TWinControl* owner_) : owner(owner_)
     edgeLayout_.laidOut(captionHeightFrom(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXEDGE)));
 }
 
-FireGlass::~FireGlass()
+GlassFrame::~GlassFrame()
 {
     // The caption comes back before any frame window goes: the target never
     // stands without both.
-    glass::sendClip(target, UNCLIP_CAPTION);
+    tarnwell::sendClip(target, UNCLIP_CAPTION);
     for (auto& edge : panels_.edges) edge.reset();
     panels_.title.reset();
     panels_.glow.reset();
     // Once every frame window has gone: the target paints what they covered.
-    glass::sendToTarget(target, WM_PAINT, 0, 0);
+    tarnwell::sendToTarget(target, WM_PAINT, 0, 0);
     // The bitmaps and a menu of the frame's own go with the members.
 }
 
-std::array<MyAeroPanel*, 6> FireGlass::panels() const
+std::array<FramePanel*, 6> GlassFrame::panels() const
 {
     return {edgePanel(0), edgePanel(1), edgePanel(2), edgePanel(3), titlePanel(), buttonPanel()};
 }
 
-bool FireGlass::ownsWindow(HWND window) const
+bool GlassFrame::ownsWindow(HWND window) const
 {
-    for (MyAeroPanel* p : panels())
+    for (FramePanel* p : panels())
         if (p && p->HandleAllocated() && p->Handle() == window) return true;
     return false;
 }
 
-void FireGlass::hide()
+void GlassFrame::hide()
 {
-    for (MyAeroPanel* p : panels())
+    for (FramePanel* p : panels())
         if (p && p->HandleAllocated()) ShowWindow(p->Handle(), SW_HIDE);
 }
 
-void FireGlass::loadSkin()
+void GlassFrame::loadSkin()
 {
     skin[EdgeTop]->LoadFromFile(L"LIB\\Top.tmg");
     skin[EdgeBottom]->LoadFromFile(L"LIB\\Bottom.tmg");
@@ -128,3 +130,5 @@ void FireGlass::loadSkin()
     overlay[1]->LoadFromFile(L"LIB\\MinOverlay.tmg");
     overlay[2]->LoadFromFile(L"LIB\\MaxOverlay.tmg");
 }
+
+}  // namespace tarnwell

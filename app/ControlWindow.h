@@ -8,35 +8,37 @@
 #include "tracking/FrameSettings.h"
 #include "ui/Forms.h"
 
-class QuorvaneWM;
+namespace tarnwell {
 
-class TZephlux : public vcl::TForm {
+class FrameManager;
+
+class ControlWindow : public vcl::TForm {
 public:
-    explicit TZephlux(vcl::TComponent* owner);
+    explicit ControlWindow(vcl::TComponent* owner);
     // Undoes what the effect did if it still runs: captions back, hook
     // removed, manager deleted. After the shutdown dialog nothing is left.
-    ~TZephlux() override;
+    ~ControlWindow() override;
 
-    vcl::TImage* Image1;
-    vcl::TLabel* Label1;
-    vcl::TLabel* Label2;
-    vcl::TEdit* Edit1;
-    vcl::TButton* Button6;
-    vcl::TTimer* Timer1;
-    vcl::TTimer* Timer2;
+    vcl::TImage* background;
+    vcl::TLabel* remoteWarning;
+    vcl::TLabel* modeLabel;
+    vcl::TEdit* programsBox;
+    vcl::TButton* startButton;
+    vcl::TTimer* refreshTimer;
+    vcl::TTimer* governorTimer;
 
     HMODULE hookLibrary = nullptr;  // the most recent load of the hook library
     bool hooked = false;            // from SetHook until RemoveHook
-    QuorvaneWM* windowManager = nullptr;  // owned; set by the start button
+    FrameManager* frameManager = nullptr;  // owned; set by the start button
     // Which programs get a frame and what the start button launches, as
     // Tarnwell.ini beside the program said when the program started.
     tarnwell::FrameSettings frameSettings;
 
-    void Button6Click(vcl::TObject* sender);
-    void Timer1Timer(vcl::TObject* sender);
+    void startButtonClick(vcl::TObject* sender);
+    void refreshTimerTick(vcl::TObject* sender);
     // The governor's tick: applies the mode it decides (timer interval, label, glass).
-    void Timer2Timer(vcl::TObject* sender);
-    void FormDblClick(vcl::TObject* sender);
+    void governorTimerTick(vcl::TObject* sender);
+    void formDblClick(vcl::TObject* sender);
 
     void installHook();
     void uninstallHook();
@@ -55,12 +57,12 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void WMFrameEvent(WPARAM wParam, LPARAM lParam);
+    void frameEventArrived(WPARAM wParam, LPARAM lParam);
 
     bool started_ = false;  // the start sequence has run (it runs once per program run)
 };
 
-extern TZephlux* Zephlux;
+extern ControlWindow* controlWindow;
 // Program-wide state of the control window, in one object so that a test
 // starts from the state the program starts with in one step.
 struct AppState {
@@ -70,3 +72,5 @@ struct AppState {
     void reset() { *this = AppState{}; }
 };
 extern AppState appState;
+
+}  // namespace tarnwell
