@@ -7,6 +7,7 @@
 
 #include "app/GovernorClock.h"
 #include "app/ShutdownDialog.h"
+#include "glass/GlassLayer.h"
 #include "glass/RenderMode.h"
 #include "hook/FrameMessages.h"
 #include "tracking/FrameManager.h"
@@ -274,7 +275,7 @@ void ControlWindow::governorTimerTick(TObject*)
         refreshTimer->SetInterval(decision.timerInterval);
         const std::string label = decision.label;
         modeLabel->SetCaption(std::wstring(label.begin(), label.end()));
-        renderMode = decision.renderMode;
+        glassLayer.renderMode = decision.renderMode;
     }
     governorTickEnd();
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "app/AppState.h"
 #include "tracking/FrameSettings.h"
 #include "ui/Forms.h"
 
@@ -63,14 +64,5 @@ private:
 };
 
 extern ControlWindow* controlWindow;
-// Program-wide state of the control window, in one object so that a test
-// starts from the state the program starts with in one step.
-struct AppState {
-    // Keeps a refresh pass from starting inside another.
-    bool timerBusy = false;
-
-    void reset() { *this = AppState{}; }
-};
-extern AppState appState;
 
 }  // namespace tarnwell

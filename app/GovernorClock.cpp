@@ -1,15 +1,12 @@
 #include "app/GovernorClock.h"
 
+#include "app/AppState.h"
+#include "glass/GlassLayer.h"
 #include "glass/RenderMode.h"
 
 namespace tarnwell {
 
 namespace {
-
-// The program's own process, and the load score, tick count and baselines
-// of the last tick.
-HANDLE ownProcess = nullptr;
-tarnwell::GovernorState governorState;
 
 int64_t fileTimeValue(const FILETIME& t)
 {
@@ -20,19 +17,19 @@ int64_t fileTimeValue(const FILETIME& t)
 
 void governorStart()
 {
-    ownProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId());
-    governorState = tarnwell::GovernorState{};
-    renderMode = tarnwell::RenderMode::Slow;
+    appState.ownProcess.reset(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, GetCurrentProcessId()));
+    appState.governor = GovernorState{};
+    glassLayer.renderMode = tarnwell::RenderMode::Slow;
 }
 
 tarnwell::GovernorDecision governorTick()
 {
-    return tarnwell::governorMeasure(governorState, wallClockTime(), processCpuTime(ownProcess));
+    return tarnwell::governorMeasure(appState.governor, wallClockTime(), processCpuTime(appState.ownProcess.get()));
 }
 
 void governorTickEnd()
 {
-    tarnwell::governorRenew(governorState, wallClockTime(), processCpuTime(ownProcess));
+    tarnwell::governorRenew(appState.governor, wallClockTime(), processCpuTime(appState.ownProcess.get()));
 }
 
 int64_t wallClockTime()

@@ -33,7 +33,8 @@ file(GLOB NATIVE_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/nati
 add_executable(native_tests ${NATIVE_TEST_SOURCES})
 target_link_libraries(native_tests PRIVATE tarnwell_core)
 target_compile_options(native_tests PRIVATE ${TARNWELL_SANITIZE})
-target_compile_definitions(native_tests PRIVATE TARNWELL_ART_DIR="${TARNWELL_ART_DIR}")
+target_compile_definitions(native_tests PRIVATE TARNWELL_ART_DIR="${TARNWELL_ART_DIR}"
+                                                TARNWELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(native_tests artwork)
 add_test(NAME native COMMAND native_tests)
 

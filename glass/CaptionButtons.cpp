@@ -4,8 +4,8 @@ namespace tarnwell {
 
 namespace {
 
-void makeOnly(ButtonState states[3], int index, ButtonState state) {
-    for (int i = 0; i < 3; ++i) states[i] = ButtonNormal;
+void makeOnly(ButtonState states[kButtonCount], int index, ButtonState state) {
+    for (int i = 0; i < kButtonCount; ++i) states[i] = ButtonNormal;
     states[index] = state;
 }
 
@@ -17,8 +17,8 @@ bool onButton(const ButtonBox& b, int32_t X, int32_t Y) {
     return p.x <= X && X <= p.x + p.width && p.y <= Y && Y <= p.y + p.height;
 }
 
-bool onAnyButton(const ButtonBox boxes[3], int32_t X, int32_t Y) {
-    for (int i = 0; i < 3; ++i)
+bool onAnyButton(const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y) {
+    for (int i = 0; i < kButtonCount; ++i)
         if (onButton(boxes[i], X, Y)) return true;
     return false;
 }
@@ -33,10 +33,10 @@ bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick) {
     return true;
 }
 
-bool trackHot(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y, int& composedAt) {
+bool trackHot(ButtonState states[kButtonCount], const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y, int& composedAt) {
     composedAt = -1;
     bool over = false;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kButtonCount; ++i) {
         if (!onButton(boxes[i], X, Y)) continue;
         over = true;
         if (boxes[i].enabled && states[i] == ButtonNormal) {
@@ -46,7 +46,7 @@ bool trackHot(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_
         }
     }
     if (!over)
-        for (int i = 0; i < 3; ++i) states[i] = ButtonNormal;
+        for (int i = 0; i < kButtonCount; ++i) states[i] = ButtonNormal;
     return over;
 }
 
@@ -56,17 +56,17 @@ CursorChoice topEdgeCursor(int32_t Y) {
     return CursorKeep;
 }
 
-bool statesChanged(const ButtonState states[3], ButtonState last[3]) {
+bool statesChanged(const ButtonState states[kButtonCount], ButtonState last[kButtonCount]) {
     bool changed = false;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kButtonCount; ++i) {
         if (states[i] != last[i]) changed = true;
         last[i] = states[i];
     }
     return changed;
 }
 
-int pressButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
-    for (int i = 0; i < 3; ++i) {
+int pressButton(ButtonState states[kButtonCount], const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y) {
+    for (int i = 0; i < kButtonCount; ++i) {
         if (onButton(boxes[i], X, Y) && boxes[i].enabled && states[i] != ButtonPressed) {
             makeOnly(states, i, ButtonPressed);
             return i;
@@ -75,8 +75,8 @@ int pressButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int3
     return -1;
 }
 
-int releaseButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y) {
-    for (int i = 0; i < 3; ++i) {
+int releaseButton(ButtonState states[kButtonCount], const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y) {
+    for (int i = 0; i < kButtonCount; ++i) {
         if (onButton(boxes[i], X, Y) && states[i] == ButtonPressed) {
             makeOnly(states, i, ButtonHot);
             return i;

@@ -37,7 +37,7 @@ inline ButtonBox makeButtonBox(const ButtonShape& s, int32_t left, int32_t top, 
 bool onButton(const ButtonBox&, int32_t X, int32_t Y);
 
 // Over any shown button, enabled or not: a press there starts no drag.
-bool onAnyButton(const ButtonBox boxes[3], int32_t X, int32_t Y);
+bool onAnyButton(const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y);
 
 // Minimum spacing of handled mouse moves, shared by every edge window of every frame.
 constexpr uint32_t kMoveThrottleMs = 40;
@@ -50,13 +50,13 @@ constexpr uint32_t kMoveThrottleMs = 40;
 bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick);
 
 // Hot tracking of one handled move on the top edge. Buttons are tried in index
-// order; the first enabled one under the pointer that is normal becomes hot and the other
-// two normal, and composedAt is set to its index (the caller repaints the top edge
+// order; the first enabled one under the pointer that is normal becomes hot and the others
+// normal, and composedAt is set to its index (the caller repaints the top edge
 // right then); a hit on a hot or pressed button goes on to the next index, which
 // is how a shared column lights its two buttons in turn. Over no button, all three
 // become normal, a pressed one included. Returns whether the pointer is over a
 // button; composedAt is -1 when no button was made hot.
-bool trackHot(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y, int& composedAt);
+bool trackHot(ButtonState states[kButtonCount], const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y, int& composedAt);
 
 enum CursorChoice { CursorKeep, CursorSizeNS, CursorDefault };
 
@@ -67,16 +67,16 @@ CursorChoice topEdgeCursor(int32_t Y);
 
 // True when states differ from last (the states after the previous handled move
 // on any top edge); copies states into last either way.
-bool statesChanged(const ButtonState states[3], ButtonState last[3]);
+bool statesChanged(const ButtonState states[kButtonCount], ButtonState last[kButtonCount]);
 
 // Left press on the top edge: the first enabled button under the pointer that
 // is not already pressed becomes pressed and the others normal; returns its index. -1
 // when no button became pressed, states unchanged: the press starts a drag.
-int pressButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
+int pressButton(ButtonState states[kButtonCount], const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y);
 
 // Release of any mouse button on the top edge: the first pressed button under the
 // pointer becomes hot and the others normal; returns its index, whose action is
 // due. -1 when none, states unchanged.
-int releaseButton(ButtonState states[3], const ButtonBox boxes[3], int32_t X, int32_t Y);
+int releaseButton(ButtonState states[kButtonCount], const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y);
 
 }  // namespace tarnwell

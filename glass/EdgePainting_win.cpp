@@ -313,6 +313,15 @@ void GlassFrame::paintEdge(int edge, bool full)
     edgeLayout_.composed();
 }
 
+void GlassFrame::loadPlacementFaces()
+{
+    for (int i = 0; i < kButtonCount; ++i) {
+        const CaptionButtonRow& row = kCaptionButtons[i];
+        if (row.face == row.maximisedFace) continue;
+        buttons_[i].image->LoadFromFile(skinFile(restoreFace_ ? row.maximisedFace : row.face));
+    }
+}
+
 // The maximise button shows the face of the window's placement however the
 // window got there: its own button, a double-click, the window menu, the
 // keyboard or another program. A face that cannot be read stays as it is; the
@@ -322,7 +331,7 @@ void GlassFrame::followPlacementFace()
     if (layout_.maximised == restoreFace_) return;
     restoreFace_ = layout_.maximised;
     try {
-        buttons_[ButtonMaximise].image->LoadFromFile(restoreFace_ ? L"LIB\\Restore.tmg" : L"LIB\\Max.tmg");
+        loadPlacementFaces();
     } catch (const vcl::Exception&) {
     }
 }
@@ -335,7 +344,7 @@ void GlassFrame::drawCaptionButtons(TBitmap& surface)
     const Origin from = layout_.topSource;
     const int ex = edgePanel(EdgeTop)->Left() - from.x, ey = edgePanel(EdgeTop)->Top() - from.y;
     bool glowShown = false;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kButtonCount; ++i) {
         CaptionButton& b = buttons_[i];
         b.left = w - from.x;
         b.top = -from.y;

@@ -13,8 +13,9 @@ void GlassFrame::buttonAction(int index)
 {
     // What the window's style allows now, whichever way the command came.
     followStyle();
-    switch (index) {
-    case ButtonClose:
+    if (index < 0 || index >= kButtonCount) return;
+    switch (kCaptionButtons[index].command) {
+    case kCommandClose:
         if (!mayClose(abilities_)) break;
         // Posted, as the window menu's commands are: Notepad asks whether to
         // save inside WM_CLOSE, and a sent close would hold every frame's
@@ -23,14 +24,14 @@ void GlassFrame::buttonAction(int index)
         // stopped Notepad resumed) would surprise more than one not done.
         if (tarnwell::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
         break;
-    case ButtonMinimise:
+    case kCommandMinimise:
         if (!mayMinimise(abilities_)) break;
         // As the window's own button minimises: the next window takes the
         // front. SW_SHOWMINIMIZED would activate the minimised window, and
         // typing would go into a window no one sees.
         tarnwell::showTarget(target, SW_MINIMIZE);
         break;
-    case ButtonMaximise: {
+    case kCommandMaximise: {
         if (!mayMaximise(abilities_)) break;
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
@@ -43,12 +44,12 @@ void GlassFrame::buttonAction(int index)
         if (maximised) {
             if (tarnwell::showTarget(target, SW_RESTORE)) {
                 restoreFace_ = false;
-                buttons_[ButtonMaximise].image->LoadFromFile(L"LIB\\Max.tmg");
+                loadPlacementFaces();
             }
         } else {
             if (tarnwell::showTarget(target, SW_SHOWMAXIMIZED)) {
                 restoreFace_ = true;
-                buttons_[ButtonMaximise].image->LoadFromFile(L"LIB\\Restore.tmg");
+                loadPlacementFaces();
             }
         }
         break;

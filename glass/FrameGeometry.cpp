@@ -1,3 +1,4 @@
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameGeometry.h"
 
 namespace tarnwell {
@@ -86,7 +87,7 @@ FrameLayout frameLayout(const TargetShape& t, const IntRect (&slices)[4][3]) {
     // the icon, the caption and the title glass keep their places to each other.
     const IntRect restoredLike{a.left, a.top, a.right, a.bottom};
     const Placement asRestored = edgePlacement(EdgeTop, restoredLike, 0, slices);
-    const ButtonShape& close = kButtonShapes[ButtonClose];
+    const ButtonShape& close = kCaptionButtons[ButtonClose].shape;
     const int32_t pictureX = asRestored.x;
     const int32_t pictureY = a.top - close.offsetY;
     // The close button's last column lies at (width + 1) + offsetX + width - 1

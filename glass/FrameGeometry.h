@@ -34,15 +34,10 @@ constexpr int32_t rectHeight(const IntRect& r) { return r.bottom - r.top; }
 
 // A caption button relative to the right end of the top edge picture (offsetX < 0).
 struct ButtonShape { int32_t offsetX, offsetY, width, height; };
+// The caption buttons' indexes; each has its row in kCaptionButtons
+// (glass/CaptionButtonTable.h), and every loop over buttons runs to kButtonCount.
 enum ButtonIndex { ButtonClose = 0, ButtonMinimise = 1, ButtonMaximise = 2 };
-
-// Side by side from the left: minimise, maximise/restore, close. Neighbours touch
-// in one column (the hit test includes both ends).
-inline constexpr ButtonShape kButtonShapes[3] = {
-    {-59, 13, 43, 16},
-    {-113, 13, 28, 16},
-    {-85, 13, 26, 16},
-};
+constexpr int kButtonCount = 3;
 
 // A point on an edge composition or a panel's bitmap.
 struct Origin { int32_t x, y; };
@@ -60,8 +55,9 @@ inline constexpr Placement kIconBox{26, 16, 16, 16};
 inline constexpr Origin kGlowTitleOrigin{35, 4};
 inline constexpr Origin kGlowTitleHalo[4] = {{0, -3}, {0, 2}, {-2, 0}, {2, 0}};
 
-// SM_CYCAPTION + SM_CXEDGE + 1: the row at which the window region that hides the
-// target's own caption begins, and the base of every vertical offset below.
+// SM_CYCAPTION + SM_CXEDGE + 1: the row just above the first one the window
+// region that hides the target's own caption leaves showing (CaptionClipRect),
+// and the base of every vertical offset below.
 int32_t captionHeightFrom(int32_t cyCaption, int32_t cxEdge);
 
 // Screen rectangle of edge window `edge` around `window` (the target's window

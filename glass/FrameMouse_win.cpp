@@ -37,18 +37,18 @@ void moveWindow(HWND hwnd, int x, int y)
 
 // The button records as the platform-free hit tests and transitions take them.
 struct ButtonStates {
-    ButtonState states[3];
-    ButtonBox boxes[3];
-    explicit ButtonStates(const GlassFrame::CaptionButton (&b)[3])
+    ButtonState states[kButtonCount];
+    ButtonBox boxes[kButtonCount];
+    explicit ButtonStates(const GlassFrame::Buttons& b)
     {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kButtonCount; ++i) {
             states[i] = b[i].state;
             boxes[i] = makeButtonBox(b[i].shape(), b[i].left, b[i].top, b[i].shown, b[i].enabled);
         }
     }
-    void storeInto(GlassFrame::CaptionButton (&b)[3]) const
+    void storeInto(GlassFrame::Buttons& b) const
     {
-        for (int i = 0; i < 3; ++i) b[i].state = states[i];
+        for (int i = 0; i < kButtonCount; ++i) b[i].state = states[i];
     }
 };
 

@@ -24,7 +24,7 @@ void GlassFrame::followStyle()
     }
     abilities_ = abilitiesOf(style, classStyle, closeGrayed);
     const CaptionButtonSet set = captionButtonsFor(abilities_);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kButtonCount; ++i) {
         buttons_[i].shown = set.shown[i];
         buttons_[i].enabled = set.enabled[i];
         // A button that stopped working lets go of the pointer's state.

@@ -1,4 +1,4 @@
-// The glass frame of one decorated window: its five frame windows, the skin
+// The glass frame of one decorated window: its six frame windows, the skin
 // and the bitmaps they show, the caption buttons, the drag state and a copy of
 // the window's caption.
 //
@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/CaptionButtons.h"
 #include "glass/FrameGeometry.h"
 #include "glass/GlassLayer.h"
@@ -35,6 +37,9 @@
 namespace tarnwell {
 inline IntRect toIntRect(const RECT& r) { return IntRect{r.left, r.top, r.right, r.bottom}; }
 
+// A skin file's path: the skins lie in LIB under the working folder.
+std::wstring skinFile(const wchar_t* name);
+
 class GlassFrame {
 public:
     class CaptionButton {
@@ -44,7 +49,10 @@ public:
         int32_t offsetY = 0;
         int32_t width = 0;
         int32_t height = 0;
-        int32_t left = 0;     // width of the top edge composition
+        // The right end and the top of the top edge picture in the top edge
+        // window's coordinates, where the buttons are placed and hit: the
+        // picture's width and 0, unless a maximised frame shows it cut.
+        int32_t left = 0;
         int32_t top = 0;
         tarnwell::ButtonState state = tarnwell::ButtonNormal;
         // Whether the target's style shows the button, and lets it work
@@ -247,14 +255,14 @@ public:
     FramePanel* titlePanel() const { return panels_.title.get(); }
     FramePanel* buttonPanel() const { return panels_.glow.get(); }  // the glow of a hot caption button
     std::unique_ptr<vcl::TBitmap> skin[4];
-    std::unique_ptr<vcl::TBitmap> overlay[3];  // the buttons' glows
+    std::unique_ptr<vcl::TBitmap> overlay[kButtonCount];  // the buttons' glows
     std::unique_ptr<vcl::TBitmap> compose;     // an edge's picture (EdgePainting_win.cpp draws it)
     tarnwell::IntRect skinSlices[4][3] = {};
     // Sprites and shapes read with the frame; the maximise sprite follows the
     // window's placement (EdgePainting_win.cpp, FrameCommands_win.cpp). The
     // edge painting writes each button's base, the mouse handling its state,
     // the style's reading whether it is shown and enabled (FrameStyle_win.cpp).
-    using Buttons = CaptionButton[3];
+    using Buttons = CaptionButton[kButtonCount];
     const Buttons& buttons() const { return buttons_; }
 
     // --- The state of the edge painting, the mouse handling and the title
@@ -340,6 +348,9 @@ private:
         }
     } cutLines_;
     void followPlacementFace();
+    // Reads the faces of the buttons whose face follows the window's
+    // placement (the maximise button's restore face) as restoreFace_ says.
+    void loadPlacementFaces();
     // The target as last measured, and every frame window's place for it.
     tarnwell::TargetShape shape_{};
     tarnwell::FrameLayout layout_{};
@@ -348,7 +359,8 @@ private:
     // comes from, measured once.
     int32_t captionLift_ = 0;
     int32_t captionTextRows_ = 0;
-    // The maximise button shows the restore face (Restore.tmg read into it);
+    // The buttons show their maximised faces (the maximise button's
+    // Restore.tmg read into it);
     // also set by the maximise button's action (FrameCommands_win.cpp).
     bool restoreFace_ = false;
     // What the search for the target's icon has learnt of it (glass/TargetCalls.h).

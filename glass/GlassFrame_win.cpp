@@ -1,4 +1,5 @@
 // Construction, destruction and skin reading of a frame, and its windows as a whole.
+#include "glass/CaptionButtonTable.h"
 #include "glass/GlassFrame.h"
 
 #include "glass/TargetCalls.h"
@@ -10,8 +11,6 @@ using namespace vcl;
 using namespace tarnwell;
 
 namespace {
-
-const wchar_t* const kSpriteFiles[3] = {L"LIB\\Close.tmg", L"LIB\\Min.tmg", L"LIB\\Max.tmg"};
 
 void addExStyle(HWND hwnd, LONG bits)
 {
@@ -38,10 +37,6 @@ GlassFrame::GlassFrame(TWinControl* owner_) : owner(owner_)
 {
     for (int e = 0; e < 4; ++e) {
         skin[e] = std::make_unique<TBitmap>();
-        if (e < 3) {
-            overlay[e] = std::make_unique<TBitmap>();
-            overlay[e]->SetPixelFormat(pf32bit);
-        }
         panels_.edges[e] = framePanel(owner);
     }
     compose = std::make_unique<TBitmap>();
@@ -51,12 +46,15 @@ GlassFrame::GlassFrame(TWinControl* owner_) : owner(owner_)
     for (int e = 0; e < 4; ++e)
         for (int s = 0; s < 3; ++s) skinSlices[e][s] = kSkinSlices[e][s];
 
-    for (int i = 0; i < 3; ++i) {
-        buttons_[i].image->LoadFromFile(kSpriteFiles[i]);
-        buttons_[i].offsetX = kButtonShapes[i].offsetX;
-        buttons_[i].offsetY = kButtonShapes[i].offsetY;
-        buttons_[i].width = kButtonShapes[i].width;
-        buttons_[i].height = kButtonShapes[i].height;
+    for (int i = 0; i < kButtonCount; ++i) {
+        const CaptionButtonRow& row = kCaptionButtons[i];
+        overlay[i] = std::make_unique<TBitmap>();
+        overlay[i]->SetPixelFormat(pf32bit);
+        buttons_[i].image->LoadFromFile(skinFile(row.face));
+        buttons_[i].offsetX = row.shape.offsetX;
+        buttons_[i].offsetY = row.shape.offsetY;
+        buttons_[i].width = row.shape.width;
+        buttons_[i].height = row.shape.height;
     }
 
     for (int e = 0; e < 4; ++e) {
@@ -120,15 +118,18 @@ void GlassFrame::hide()
         if (p && p->HandleAllocated()) ShowWindow(p->Handle(), SW_HIDE);
 }
 
+std::wstring skinFile(const wchar_t* name)
+{
+    return std::wstring(L"LIB\\") + name;
+}
+
 void GlassFrame::loadSkin()
 {
     skin[EdgeTop]->LoadFromFile(L"LIB\\Top.tmg");
     skin[EdgeBottom]->LoadFromFile(L"LIB\\Bottom.tmg");
     skin[EdgeLeft]->LoadFromFile(L"LIB\\Left.tmg");
     skin[EdgeRight]->LoadFromFile(L"LIB\\Right.tmg");
-    overlay[0]->LoadFromFile(L"LIB\\CloseOverlay.tmg");
-    overlay[1]->LoadFromFile(L"LIB\\MinOverlay.tmg");
-    overlay[2]->LoadFromFile(L"LIB\\MaxOverlay.tmg");
+    for (int i = 0; i < kButtonCount; ++i) overlay[i]->LoadFromFile(skinFile(kCaptionButtons[i].glow));
 }
 
 }  // namespace tarnwell

@@ -2,9 +2,13 @@
 // object: a test puts all of it back as the program starts with one reset().
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "glass/CaptionButtons.h"
+#include "glass/RenderMode.h"
 
 namespace tarnwell {
 
@@ -12,6 +16,9 @@ namespace tarnwell {
 uint32_t tickCountClock();
 
 struct GlassLayer {
+    // How often the glass is refreshed and how often blurred: Slow until the
+    // governor decides (app/GovernorClock.h).
+    RenderMode renderMode = RenderMode::Slow;
     // The title glass (TitleGlass_win.cpp): a refresh under way, and the row
     // table of the blur.
     bool refreshBusy = false;
@@ -21,10 +28,15 @@ struct GlassLayer {
     // on a clock of its own.
     uint32_t (*clock)() = tickCountClock;
     // The mouse handling (FrameMouse_win.cpp): the last drag move let through,
-    // and the caption buttons' states last painted.
+    // and the caption buttons' states after the last handled move on any top
+    // edge (painted only when they changed).
     uint32_t lastMoveTick = 0;
-    tarnwell::ButtonState lastButtonStates[3] = {tarnwell::ButtonNormal, tarnwell::ButtonNormal,
-                                                 tarnwell::ButtonNormal};
+    ButtonState lastButtonStates[kButtonCount] = {};  // ButtonNormal
+    // The calls on targets (TargetCalls_win.cpp): windows that let a request
+    // run out its bound and have not answered since, and whether caption cuts
+    // are held back (the shutdown gives captions back and cuts none).
+    std::vector<HWND> silentWindows;
+    bool clippingStopped = false;
 
     // Everything as at the program's start.
     void reset() { *this = GlassLayer{}; }

@@ -51,6 +51,4 @@ constexpr uint32_t slowestRefreshMs()
     return slowest;
 }
 
-extern RenderMode renderMode;  // RenderMode::Slow until the governor decides
-
 }  // namespace tarnwell

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "glass/GlassLayer.h"
 #include "hook/FrameMessages.h"
 #include "ui/Handles.h"
 
@@ -25,22 +26,18 @@ constexpr UINT kWaitFlags = SMTO_NORMAL | SMTO_ABORTIFHUNG;
 // program's loop for seconds, pointer input for the other frames included.
 // So the first timeout marks the window silent, and a WM_NULL handed over
 // with a callback marks it answering again as soon as its thread takes it.
-// While silent, nothing waits on it. Only the program's GUI thread calls here.
-std::vector<HWND>& silentWindows()
-{
-    static std::vector<HWND> windows;
-    return windows;
-}
+// While silent, nothing waits on it (glassLayer.silentWindows). Only the
+// program's GUI thread calls here.
 
 void CALLBACK answeredAgain(HWND window, UINT, ULONG_PTR, LRESULT)
 {
-    auto& silent = silentWindows();
+    auto& silent = glassLayer.silentWindows;
     silent.erase(std::remove(silent.begin(), silent.end(), window), silent.end());
 }
 
 bool isSilent(HWND window)
 {
-    auto& silent = silentWindows();
+    auto& silent = glassLayer.silentWindows;
     // A window destroyed while silent never answers: forget it.
     silent.erase(std::remove_if(silent.begin(), silent.end(), [](HWND w) { return !IsWindow(w); }), silent.end());
     return std::find(silent.begin(), silent.end(), window) != silent.end();
@@ -49,7 +46,7 @@ bool isSilent(HWND window)
 void markSilent(HWND window)
 {
     if (!IsWindow(window) || isSilent(window)) return;
-    if (SendMessageCallbackA(window, WM_NULL, 0, 0, answeredAgain, 0)) silentWindows().push_back(window);
+    if (SendMessageCallbackA(window, WM_NULL, 0, 0, answeredAgain, 0)) glassLayer.silentWindows.push_back(window);
 }
 
 }  // namespace
@@ -66,18 +63,14 @@ bool sendToTarget(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR
     return taken;
 }
 
-namespace {
-bool clippingStopped = false;
-}  // namespace
-
 void stopClipping(bool stopped)
 {
-    clippingStopped = stopped;
+    glassLayer.clippingStopped = stopped;
 }
 
 void sendClip(HWND target, intptr_t request)
 {
-    if (request == tarnwell::CLIP_CAPTION && clippingStopped) return;
+    if (request == tarnwell::CLIP_CAPTION && glassLayer.clippingStopped) return;
     const WPARAM self = reinterpret_cast<WPARAM>(target);
     if (sendToTarget(target, tarnwell::WM_FRAME_CLIP, self, static_cast<LPARAM>(request))) return;
     // A sent message that times out before the target takes it is dropped;

@@ -11,7 +11,6 @@ namespace tarnwell {
 using namespace vcl;
 using namespace tarnwell;
 
-RenderMode renderMode = RenderMode::Slow;
 GlassLayer glassLayer;
 
 namespace {
@@ -54,7 +53,7 @@ void GlassFrame::refreshGlass()
         if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
         titleGlass_.copied(shownAt);
         // From here on, a report of a change is one this copy may miss.
-        glassWatch.looked(glassClock(), renderMode);
+        glassWatch.looked(glassClock(), glassLayer.renderMode);
 
         // What lies behind the title area, without CAPTUREBLT: the frame's own
         // layered windows stay out of the copy. Rows 0 to h in one copy: the same
@@ -65,13 +64,13 @@ void GlassFrame::refreshGlass()
 
         // Rows 0 to h lie one after another in the bitmap (null when it is empty).
         rows = bitmap.ScanLine(0);
-        if (rows && memo.sameInput(rows, w, h + 1, title, renderMode)) {
+        if (rows && memo.sameInput(rows, w, h + 1, title, glassLayer.renderMode)) {
             // The glow and the blurs would make the glass the panel shows already.
             memo.restoreGlass(rows);
             titleGlass_.kept();
             kept = true;
         } else {
-            if (rows) memo.keepInput(rows, w, h + 1, title, renderMode);
+            if (rows) memo.keepInput(rows, w, h + 1, title, glassLayer.renderMode);
             else memo.forget();
             drawGlowTitle(bitmap, kGlowTitleOrigin.x, kGlowTitleOrigin.y - captionLift_, w, h);
         }
@@ -100,8 +99,9 @@ GlassFrame::TitleGlass::TitleGlass() : capture_(std::make_unique<TBitmap>())
 
 bool GlassFrame::TitleGlass::takeTitle(const wchar_t* now)
 {
-    // Compared and copied by hand: the runtime's wcscmp and wcscpy are not
-    // among the imports known to Windows XP.
+    // Compared and copied by hand: wcscmp and wcscpy are not on the
+    // project's list of imports checked against Windows XP
+    // (tests/xp-imports.txt), and a loop needs no addition to it.
     int i = 0;
     while (now[i] && now[i] == title_[i]) ++i;
     if (now[i] == title_[i]) return false;
@@ -139,7 +139,7 @@ void GlassFrame::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int hei
     GdiFlush();
     // A glass made from a fresh copy of the screen takes the mode's blurs;
     // one made while a drag moves the top, a single blur.
-    const int blurs = titleGlass_.captureLevel() >= 2 ? glassBlurs(renderMode) : 1;
+    const int blurs = titleGlass_.captureLevel() >= 2 ? glassBlurs(glassLayer.renderMode) : 1;
     for (int i = 0; i < blurs; ++i) blurGlass(bitmap, 0, 0, width, height);
     c.Font.Color = clBlack;
     // UTF-16 like the glow, so that every character of the caption shows.

@@ -1,5 +1,7 @@
 #include "glass/WindowStyle.h"
 
+#include "glass/CaptionButtonTable.h"
+
 namespace tarnwell {
 
 WindowAbilities abilitiesOf(uint32_t style, uint32_t classStyle, bool closeGrayed)
@@ -20,12 +22,14 @@ CaptionButtonSet captionButtonsFor(const WindowAbilities& a)
 {
     CaptionButtonSet set{};
     if (!a.systemMenu) return set;
-    set.shown[0] = true;
-    set.enabled[0] = a.closeEnabled;
-    const bool boxes = a.minimiseBox || a.maximiseBox;
-    set.shown[1] = set.shown[2] = boxes;
-    set.enabled[1] = a.minimiseBox;
-    set.enabled[2] = a.maximiseBox;
+    bool anyBox = false;
+    for (const CaptionButtonRow& row : kCaptionButtons)
+        if (row.box && a.*row.enabledBy) anyBox = true;
+    for (int i = 0; i < kButtonCount; ++i) {
+        const CaptionButtonRow& row = kCaptionButtons[i];
+        set.shown[i] = !row.box || anyBox;
+        set.enabled[i] = a.*row.enabledBy;
+    }
     return set;
 }
 

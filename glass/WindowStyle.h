@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "glass/FrameGeometry.h"
+
 namespace tarnwell {
 
 // Style bits (GWL_STYLE) and class style bits as the platform defines them.
@@ -33,13 +35,13 @@ struct WindowAbilities {
 // (false where that menu cannot be read).
 WindowAbilities abilitiesOf(uint32_t style, uint32_t classStyle, bool closeGrayed);
 
-// Caption buttons by index (0 close, 1 minimise, 2 maximise/restore). No
-// system menu: none. A system menu without either box: close alone, at its
-// own place. One box or both: the two shown, a missing box's button disabled.
-// Close shows with a system menu, disabled when close is.
+// Caption buttons by index (kCaptionButtons). No system menu: none. A system
+// menu without any box: close alone, at its own place. One box or more: every
+// box button shown, a missing box's button disabled. Close shows with a system
+// menu, disabled when close is.
 struct CaptionButtonSet {
-    bool shown[3];
-    bool enabled[3];
+    bool shown[kButtonCount];
+    bool enabled[kButtonCount];
 };
 CaptionButtonSet captionButtonsFor(const WindowAbilities&);
 

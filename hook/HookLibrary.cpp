@@ -225,12 +225,39 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     return TRUE;
 }
 
+namespace {
+
+// Tells the user that no window can be framed, why as far as the system says,
+// and what to do. The number is written by hand: the library imports nothing
+// for formatting.
+void reportHookFailure(DWORD error)
+{
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + error % 10);
+        error /= 10;
+    } while (error != 0 && n < 15);
+    char text[512] = "Tarnwell could not install its window hook (system error ";
+    size_t at = 0;
+    while (text[at]) ++at;
+    while (n > 0) text[at++] = digits[--n];
+    const char rest[] =
+        "), so it cannot give any window its glass frame.\r\n\r\n"
+        "Close Tarnwell and start it again. If this message comes back, a security program may be "
+        "blocking system-wide window hooks: allow Tarnwell.exe and tarnwell.dll in it.";
+    for (size_t i = 0; rest[i] && at < sizeof text - 1; ++i) text[at++] = rest[i];
+    text[at] = '\0';
+    MessageBoxA(nullptr, text, "Tarnwell", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
 extern "C" __declspec(dllexport) void WINAPI SetHook()
 {
     if (hookHandle != nullptr) return;
     hookHandle = SetWindowsHookExA(WH_CALLWNDPROC, HookProc, moduleHandle, 0);
-    if (hookHandle == nullptr)
-        MessageBoxA(nullptr, "Quorvane failed to install api hook.", "Hook DLL", MB_OK);
+    if (hookHandle == nullptr) reportHookFailure(GetLastError());
 }
 
 extern "C" __declspec(dllexport) void WINAPI RemoveHook()

@@ -67,10 +67,12 @@ public:
     // the pointer first.
     static void dispose(FrameManager* manager);
 
-    int32_t frameCount = 0;
-    // Newest first. Removed nodes stay listed, doomed, while a walk holds the
-    // list; a frame added meanwhile goes in front of every walk's place.
-    std::list<FrameNode> frames;
+    // The frames, newest first. Removed nodes stay listed, doomed, while a
+    // walk holds the list; a frame added meanwhile goes in front of every
+    // walk's place.
+    const std::list<FrameNode>& frames() const { return frames_; }
+    // The frames not removed: the number the status line shows.
+    int32_t frameCount() const;
 
     // Every this many refresh passes the newest frame re-reads its title and
     // repaints its top edge.
@@ -106,6 +108,7 @@ private:
     };
     static constexpr size_t kMissedCapacity = 256;
     std::vector<MissedEvent> missed_;
+    std::list<FrameNode> frames_;
     // Where the windows that moved, appeared or went were at their last such
     // report: a move reaches a title area it leaves as well as one it enters.
     tarnwell::WindowPlaces windowPlaces_;

@@ -59,7 +59,7 @@ void FrameManager::dispose(FrameManager* manager)
 // being deleted. A frame still listed is let go of, not destroyed.
 FrameManager::~FrameManager()
 {
-    for (FrameNode& n : frames) static_cast<void>(n.glass.release());
+    for (FrameNode& n : frames_) static_cast<void>(n.glass.release());
 }
 
 void FrameManager::handleWindowEvent(HWND window, int32_t wire)
@@ -123,7 +123,7 @@ void FrameManager::handleWindowEvent(HWND window, int32_t wire)
 
 bool FrameManager::anyDoomed() const
 {
-    for (const FrameNode& n : frames)
+    for (const FrameNode& n : frames_)
         if (n.doomed) return true;
     return false;
 }
@@ -133,10 +133,10 @@ void FrameManager::noteScreenChange(HWND window, const EventTraits& traits)
     // Runs for every report of the desktop while its sender waits: no call to
     // the reported window, one query of its rectangle at most.
     const ScreenChange change = traits.change;
-    if (change == ScreenChange::None || frames.empty()) return;
+    if (change == ScreenChange::None || frames_.empty()) return;
     // The frames' own windows change with every glass made: counting them
     // would have the glass wake itself.
-    for (const FrameNode& n : frames)
+    for (const FrameNode& n : frames_)
         if (n.glass->ownsWindow(window)) return;
     RECT r;
     const bool known = GetWindowRect(window, &r) != FALSE;
@@ -154,7 +154,7 @@ void FrameManager::noteScreenChange(HWND window, const EventTraits& traits)
             beforeKnown = known;
         }
     }
-    for (FrameNode& n : frames) {
+    for (FrameNode& n : frames_) {
         if (n.doomed) continue;
         // A window drawn in, or moved, away from a title area leaves its glass as it is.
         if (!changeReaches(change, known, now, beforeKnown, before, toIntRect(n.glass->titleGlass().lookedAt())))
@@ -283,15 +283,22 @@ bool FrameManager::addFrame(HWND window)
     // and frees it all.
     glass->showFrame();
     glass->readTitle();
-    frames.push_front(FrameNode{std::move(glass)});
-    ++frameCount;
+    frames_.push_front(FrameNode{std::move(glass)});
     showCount();
     return true;
 }
 
+int32_t FrameManager::frameCount() const
+{
+    int32_t count = 0;
+    for (const FrameNode& n : frames_)
+        if (!n.doomed) ++count;
+    return count;
+}
+
 GlassFrame* FrameManager::findFrame(HWND window)
 {
-    for (FrameNode& n : frames)
+    for (FrameNode& n : frames_)
         if (!n.doomed && n.glass->target == window) return n.glass.get();
     return nullptr;
 }
@@ -304,7 +311,6 @@ bool FrameManager::hasFrame(HWND window)
 void FrameManager::removeNode(FrameNode& node)
 {
     node.doomed = true;
-    --frameCount;
     showCount();
     if (!frameHolds.any()) sweep();
 }
@@ -316,12 +322,12 @@ void FrameManager::sweep()
     ++frameHolds.count;  // destructors send messages, and events may arrive meanwhile
     for (bool again = true; again;) {
         again = false;
-        for (auto it = frames.begin(); it != frames.end(); ++it) {
+        for (auto it = frames_.begin(); it != frames_.end(); ++it) {
             if (!it->doomed) continue;
             // Off the list before it is destroyed: the reports its destruction
             // lets in walk the list without it.
             std::unique_ptr<GlassFrame> glass = std::move(it->glass);
-            frames.erase(it);
+            frames_.erase(it);
             // Hidden and shown again while the list was held: a newer frame
             // has cut the caption since, and this one must not give it back.
             if (findFrame(glass->target)) glass->target = nullptr;
@@ -337,7 +343,7 @@ void FrameManager::sweep()
 void FrameManager::pruneFrames()
 {
     WalkGuard walk(*this);
-    for (FrameNode& n : frames)
+    for (FrameNode& n : frames_)
         if (!n.doomed && gone(n.glass->target)) removeNode(n);
 }
 
@@ -345,7 +351,7 @@ void FrameManager::updateFrames(HWND window, bool full)
 {
     WalkGuard walk(*this);
     pruneFrames();
-    for (FrameNode& n : frames) {
+    for (FrameNode& n : frames_) {
         if (n.doomed) continue;
         n.glass->readTitle();
         if (n.glass->target == window) {
@@ -361,19 +367,20 @@ void FrameManager::showCount()
 {
     // Asked for at every move of a framed window: a caption set again to the
     // same text would only repaint it and be reported back by the hook.
-    if (frameCount == shownCount_) return;
-    shownCount_ = frameCount;
-    form_->SetCaption(L"Vellumar : Windows " + std::to_wstring(frameCount));
+    const int32_t count = frameCount();
+    if (count == shownCount_) return;
+    shownCount_ = count;
+    form_->SetCaption(L"Vellumar : Windows " + std::to_wstring(count));
 }
 
 void FrameManager::refreshAll()
 {
     ++managerState.refreshCount;
     // The timer runs on with no frame left: then counting the call is all there is to do.
-    if (frames.empty()) return;
+    if (frames_.empty()) return;
     if (!frameHolds.any()) sweep();
     WalkGuard walk(*this);
-    for (FrameNode& n : frames) {
+    for (FrameNode& n : frames_) {
         if (n.doomed) continue;
         // The first frame still listed takes the title pass: the newest.
         if (titlePassDue(managerState.refreshCount)) {
@@ -382,7 +389,7 @@ void FrameManager::refreshAll()
             managerState.refreshCount = 0;
         }
         // Only a glass that may show an old picture looks at the screen again.
-        if (!n.doomed && n.glass->glassWatch.due(glassClock(), renderMode)) n.glass->refreshGlass();
+        if (!n.doomed && n.glass->glassWatch.due(glassClock(), glassLayer.renderMode)) n.glass->refreshGlass();
     }
 }
 
@@ -394,7 +401,7 @@ HWND FrameManager::frontWindow()
     const HWND front = GetForegroundWindow();
     DWORD process = 0;
     if (!front || !GetWindowThreadProcessId(front, &process) || process != GetCurrentProcessId()) return front;
-    for (const FrameNode& n : frames)
+    for (const FrameNode& n : frames_)
         if (!n.doomed && n.glass->ownsWindow(front)) return n.glass->target;
     return front;
 }
@@ -418,7 +425,7 @@ void FrameManager::unclipAll()
     // cut its window again, and leave it cut once the hook is gone.
     tarnwell::stopClipping(true);
     WalkGuard walk(*this);
-    for (const FrameNode& n : frames)
+    for (const FrameNode& n : frames_)
         if (!n.doomed) tarnwell::sendClip(n.glass->target, UNCLIP_CAPTION);
 }
 
@@ -426,13 +433,12 @@ void FrameManager::destroyAllFrames()
 {
     switchingOff_ = true;
     WalkGuard walk(*this);
-    for (FrameNode& n : frames)
+    for (FrameNode& n : frames_)
         if (!n.doomed) removeNode(n);
     // An outer walk holds the frames (the shutdown runs inside it): they are
     // destroyed when it ends, and leave the screen now.
     if (frameHolds.count > 1)
-        for (FrameNode& n : frames) n.glass->hide();
-    frameCount = 0;
+        for (FrameNode& n : frames_) n.glass->hide();
     std::vector<wchar_t>().swap(pathBuffer_);
 }
 

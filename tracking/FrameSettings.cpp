@@ -63,26 +63,33 @@ std::vector<std::wstring> settingsEntries(const std::wstring& list)
     return entries;
 }
 
-FrameSettings frameSettingsFrom(const FrameSettingsText& text)
+void takePrograms(FrameSettings& s, const std::wstring& text)
 {
-    FrameSettings s;
-    if (!text.programs) return s;
-    std::vector<std::wstring> programs = settingsEntries(*text.programs);
-    if (programs.empty()) return s;
-    s.custom = true;
-    for (std::wstring& p : programs) {
+    for (std::wstring& p : settingsEntries(text)) {
+        s.custom = true;
         if (p == L"*") s.everyProgram = true;
         else s.programs.push_back(std::move(p));
     }
-    if (text.except) s.except = settingsEntries(*text.except);
+}
+
+void takeExcept(FrameSettings& s, const std::wstring& text) { s.except = settingsEntries(text); }
+
+void takeStart(FrameSettings& s, const std::wstring& text)
+{
     // One program file, not a list: a path may hold commas. Absent: the
     // fixed launch; written empty: nothing. A value longer than a path names
     // no program, and launches nothing.
-    if (text.start) {
-        const std::wstring start = trimmed(*text.start);
-        s.start = start.size() <= kLongestEntry ? start : std::wstring();
-    }
-    return s;
+    const std::wstring start = trimmed(text);
+    s.start = start.size() <= kLongestEntry ? start : std::wstring();
+}
+
+FrameSettings frameSettingsFrom(const FrameSettingsText& text)
+{
+    FrameSettings s;
+    for (const SettingsKey& key : kSettingsKeys)
+        if (const std::optional<std::wstring>& value = text.*key.text) key.take(s, *value);
+    // Without a program named, nothing else written counts.
+    return s.custom ? s : FrameSettings{};
 }
 
 bool frameChosen(const FrameSettings& s, const WindowOrigin& w)

@@ -1,7 +1,9 @@
 // Which programs' windows get a frame and what the start button launches, as
 // the optional settings file Tarnwell.ini beside the program says. Plain
-// values: the file is read by the profile calls (FrameSettings_win.cpp), and
-// what they give is cleaned and decided on here.
+// values: the file is read by the profile calls (SettingsFile_win.cpp), and
+// what they give is cleaned and decided on here. The keys are one table,
+// kSettingsKeys: a new key is a field, a row and the text that documents it
+// (README.md and package/Tarnwell.ini.in, which a test holds to the table).
 //
 //   [Frame]
 //   Programs=notepad.exe, wordpad.exe
@@ -46,6 +48,32 @@ struct FrameSettingsText {
     std::optional<std::wstring> programs, except, start;
 };
 
+// One key of the [Frame] section: its name (capitals or not, in the file),
+// where the reader puts its text, and what that text does to the settings.
+// A key not written leaves its field of FrameSettings at the default.
+struct SettingsKey {
+    const wchar_t* name;
+    std::optional<std::wstring> FrameSettingsText::*text;
+    void (*take)(FrameSettings&, const std::wstring& text);
+};
+
+// Programs: the list of programs framed, "*" for all. At least one entry
+// puts the other keys in force.
+void takePrograms(FrameSettings&, const std::wstring&);
+// Except: the list of programs never framed.
+void takeExcept(FrameSettings&, const std::wstring&);
+// Start: one program file (a path may hold commas); empty launches nothing,
+// and so does a value longer than a path.
+void takeStart(FrameSettings&, const std::wstring&);
+
+inline constexpr SettingsKey kSettingsKeys[] = {
+    {L"Programs", &FrameSettingsText::programs, takePrograms},
+    {L"Except", &FrameSettingsText::except, takeExcept},
+    {L"Start", &FrameSettingsText::start, takeStart},
+};
+
+// The settings the keys' texts give, read in the table's order: without an
+// entry in Programs, the defaults whatever else is written.
 FrameSettings frameSettingsFrom(const FrameSettingsText&);
 
 // A comma-separated list: entries trimmed of blanks, lower-cased, empty ones

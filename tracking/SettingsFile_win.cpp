@@ -72,9 +72,8 @@ FrameSettings readFrameSettings(const std::wstring& file)
     std::vector<wchar_t> value;
     for (const wchar_t* name = names.data(); *name; name += std::wcslen(name) + 1) {
         std::optional<std::wstring>* slot = nullptr;
-        if (lstrcmpiW(name, L"Programs") == 0) slot = &text.programs;
-        else if (lstrcmpiW(name, L"Except") == 0) slot = &text.except;
-        else if (lstrcmpiW(name, L"Start") == 0) slot = &text.start;
+        for (const SettingsKey& key : kSettingsKeys)
+            if (lstrcmpiW(name, key.name) == 0) slot = &(text.*key.text);
         if (!slot || *slot) continue;  // unknown keys are ignored; the first of a key counts
         // A value too long to take leaves the key as if it were not written:
         // a Programs that cannot be read gives the defaults.

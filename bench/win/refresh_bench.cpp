@@ -69,7 +69,7 @@ bool madeInFull = false;
 void forgetLastPasses()
 {
     if (!manager) return;
-    for (FrameNode& n : manager->frames) {
+    for (const FrameNode& n : manager->frames()) {
         n.glass->glassWatch.markStale();
         GlassFrameTestApi::forgetLastPass(*n.glass);
     }
@@ -206,13 +206,13 @@ void step(Phase phase, GlassFrame& g, FrameManager& wm)
     }
     case Blur: {
         vcl::TBitmap& bitmap = sizedCapture(g);
-        for (int i = 0; i < glassBlurs(renderMode); ++i) GlassFrame::blurGlass(bitmap, 0, 0, w, h);
+        for (int i = 0; i < glassBlurs(glassLayer.renderMode); ++i) GlassFrame::blurGlass(bitmap, 0, 0, w, h);
         break;
     }
     case BlurNoYield: {
         vcl::TBitmap& bitmap = sizedCapture(g);
         for (int y = 0; y < h; ++y) glassLayer.blurRows[y] = bitmap.ScanLine(y);
-        for (int i = 0; i < glassBlurs(renderMode); ++i) blurRegion(glassLayer.blurRows, 0, 0, w, h, nullptr);
+        for (int i = 0; i < glassBlurs(glassLayer.renderMode); ++i) blurRegion(glassLayer.blurRows, 0, 0, w, h, nullptr);
         break;
     }
     case Paint:
@@ -256,7 +256,7 @@ struct PhaseCost {
 std::vector<GlassFrame*> framesOf(FrameManager& wm)
 {
     std::vector<GlassFrame*> out;
-    for (FrameNode& n : wm.frames)
+    for (const FrameNode& n : wm.frames())
         if (!n.doomed) out.push_back(n.glass.get());
     return out;
 }
@@ -280,7 +280,7 @@ GlassCounts glassCounts()
 {
     GlassCounts c;
     if (!manager) return c;
-    for (const FrameNode& n : manager->frames) {
+    for (const FrameNode& n : manager->frames()) {
         c.made += n.glass->titleGlass().glassMade();
         c.kept += n.glass->titleGlass().glassKept();
     }
@@ -296,7 +296,7 @@ double keptPart(const GlassCounts& a, const GlassCounts& b)
 // The frames' windows hidden or shown again (edges, title panel, button panel).
 void showFrameWindows(bool show)
 {
-    for (FrameNode& n : manager->frames) {
+    for (const FrameNode& n : manager->frames()) {
         GlassFrame& g = *n.glass;
         HWND windows[] = {g.edgePanel(0)->Handle(), g.edgePanel(1)->Handle(), g.edgePanel(2)->Handle(),
                           g.edgePanel(3)->Handle(), g.titlePanel()->Handle(), g.buttonPanel()->Handle()};
@@ -422,7 +422,7 @@ Share shareOver(double seconds, Scenario scenario, bool inFull)
 // after how many passes the last copy had been seen before (0: not seen).
 std::string copiesOverPasses(int passes)
 {
-    GlassFrame& g = *manager->frames.front().glass;
+    GlassFrame& g = *manager->frames().front().glass;
     std::vector<uint64_t> seen;
     vcl::TBitmap copy;
     for (int p = 0; p < passes; ++p) {
@@ -536,13 +536,13 @@ int main(int argc, char** argv)
     wintest::HiddenOwner owner;
     FrameManager wm(&owner);
     manager = &wm;
-    renderMode = RenderMode::Realtime;
+    glassLayer.renderMode = RenderMode::Realtime;
 
     // Cascaded so that every title area lies on the screen over something
     // different; started only when framed, so that no other window is about.
     std::vector<TargetWindow> targets(static_cast<size_t>(most));
     auto frameUpTo = [&](int n) {
-        for (int i = wm.frameCount; i < n; ++i) {
+        for (int i = wm.frameCount(); i < n; ++i) {
             if (!targets[i].start(L"bench")) {
                 line("error: tw_target.exe did not start");
                 std::exit(1);

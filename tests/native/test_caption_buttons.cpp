@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/CaptionButtons.h"
 
 using namespace tarnwell;
@@ -14,9 +15,9 @@ namespace {
 const int32_t kW = 835;
 
 struct Boxes {
-    ButtonBox b[3];
+    ButtonBox b[kButtonCount];
     Boxes() {
-        for (int i = 0; i < 3; ++i) b[i] = makeButtonBox(kButtonShapes[i], kW, 0);
+        for (int i = 0; i < kButtonCount; ++i) b[i] = makeButtonBox(kCaptionButtons[i].shape, kW, 0);
     }
 };
 

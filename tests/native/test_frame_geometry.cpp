@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameGeometry.h"
 
 using namespace tarnwell;
@@ -61,9 +62,9 @@ TEST_CASE("slice and button tables give the artwork's lengths") {
     }
     // Minimise, maximise/restore and close side by side, from w - 113 to w - 17.
     const int32_t w = 1000;
-    CHECK(buttonDrawRect(kButtonShapes[ButtonMinimise], w, 0) == Placement{w - 113, 13, 28, 16});
-    CHECK(buttonDrawRect(kButtonShapes[ButtonMaximise], w, 0) == Placement{w - 85, 13, 26, 16});
-    CHECK(buttonDrawRect(kButtonShapes[ButtonClose], w, 0) == Placement{w - 59, 13, 43, 16});
+    CHECK(buttonDrawRect(kCaptionButtons[ButtonMinimise].shape, w, 0) == Placement{w - 113, 13, 28, 16});
+    CHECK(buttonDrawRect(kCaptionButtons[ButtonMaximise].shape, w, 0) == Placement{w - 85, 13, 26, 16});
+    CHECK(buttonDrawRect(kCaptionButtons[ButtonClose].shape, w, 0) == Placement{w - 59, 13, 43, 16});
 }
 
 TEST_CASE("frame windows around (100,100)-(900,700) with caption height 29") {
@@ -122,7 +123,7 @@ TEST_CASE("caption buttons and glow on the example's top edge") {
     };
     for (const Row& r : rows) {
         CAPTURE(r.button);
-        const Placement b = buttonDrawRect(kButtonShapes[r.button], left, baseTop);
+        const Placement b = buttonDrawRect(kCaptionButtons[r.button].shape, left, baseTop);
         CHECK(b.x == r.x);
         CHECK(b.x + b.width - 1 == r.lastX);
         CHECK(b.y == 13);
@@ -131,9 +132,9 @@ TEST_CASE("caption buttons and glow on the example's top edge") {
 
     // The close glow, of whatever size its image has, 10 px left of and 9 px above
     // the button on the screen.
-    CHECK(glowPlacement(kButtonShapes[ButtonClose], top.x, top.y, c.surfaceWidth, 63, 34) ==
+    CHECK(glowPlacement(kCaptionButtons[ButtonClose].shape, top.x, top.y, c.surfaceWidth, 63, 34) ==
           Placement{849, 95, 63, 34});
-    CHECK(glowPlacement(kButtonShapes[ButtonMinimise], top.x, top.y, c.surfaceWidth, 48, 34) ==
+    CHECK(glowPlacement(kCaptionButtons[ButtonMinimise].shape, top.x, top.y, c.surfaceWidth, 48, 34) ==
           Placement{83 + 722 - 10, 95, 48, 34});
 }
 
@@ -219,7 +220,7 @@ bool inside(const Placement& p, const IntRect& a) {
 
 // The close button's rectangle on the screen, as the top edge draws it.
 Placement closeOnScreen(const FrameLayout& f) {
-    const Placement b = buttonDrawRect(kButtonShapes[ButtonClose], f.topPicture.width + 1, 0);
+    const Placement b = buttonDrawRect(kCaptionButtons[ButtonClose].shape, f.topPicture.width + 1, 0);
     return {f.topPicture.x + b.x, f.topPicture.y + b.y, b.width, b.height};
 }
 
@@ -327,7 +328,7 @@ TEST_CASE("a maximised window's frame: its caption row on its monitor's work are
         // The shown part of the picture holds every button whole.
         for (int b = 0; b < 3; ++b) {
             CAPTURE(b);
-            const Placement at = buttonDrawRect(kButtonShapes[b], f.topPicture.width + 1, 0);
+            const Placement at = buttonDrawRect(kCaptionButtons[b].shape, f.topPicture.width + 1, 0);
             const Placement onScreen{f.topPicture.x + at.x, f.topPicture.y + at.y, at.width, at.height};
             CHECK(inside(onScreen, bounds(f.edges[EdgeTop])));
         }
@@ -338,7 +339,7 @@ TEST_CASE("a maximised window's frame: its caption row on its monitor's work are
         CHECK(inside(Placement{f.topPicture.x + kIconBox.x, f.topPicture.y + kIconBox.y, kIconBox.width, kIconBox.height}, a));
 
         // A hot button's glow is cut to the work area.
-        const Placement glow = glowPlacement(kButtonShapes[ButtonClose], f.topPicture.x, f.topPicture.y,
+        const Placement glow = glowPlacement(kCaptionButtons[ButtonClose].shape, f.topPicture.x, f.topPicture.y,
                                              f.topPicture.width + 1, 63, 34);
         const ClippedPlacement shown = clipToArea(glow, f.bounds);
         CHECK(inside(shown.place, a));

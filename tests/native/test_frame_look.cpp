@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameLook.h"
 #include "ui/BmpFormat.h"
 
@@ -147,7 +148,7 @@ TEST_CASE("the generated close button: red in its normal face, not red faded, re
     BmpLayout layout{};
     std::string why;
     REQUIRE_MESSAGE(checkBmp32(file.data(), file.size(), layout, why), why);
-    const ButtonShape& close = kButtonShapes[ButtonClose];
+    const ButtonShape& close = kCaptionButtons[ButtonClose].shape;
     REQUIRE(layout.width >= 3 * close.width);
     auto face = [&](int state) {
         std::vector<uint32_t> pixels;

@@ -3,7 +3,12 @@
 // control window's greyed box shows.
 #include <doctest/doctest.h>
 
+#include <cctype>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,4 +160,73 @@ TEST_CASE("the greyed box shows the settings in force")
           L"wordpad.exe, regedit.exe");
     CHECK(frameSettingsSummary(frameSettingsFrom({Opt(L"*"), Opt(L"Calc.exe, x.exe"), Opt()})) ==
           L"* except calc.exe, x.exe");
+}
+
+namespace {
+
+std::vector<std::string> fileLines(const std::string& path)
+{
+    std::ifstream in(path);
+    REQUIRE_MESSAGE(in, "cannot read " << path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The name at the start of text made of letters, up to stop; empty if another character comes first.
+std::string keyBefore(const std::string& text, char stop)
+{
+    size_t n = 0;
+    while (n < text.size() && std::isalpha(static_cast<unsigned char>(text[n]))) ++n;
+    return n > 0 && n < text.size() && text[n] == stop ? text.substr(0, n) : std::string();
+}
+
+std::set<std::string> tableKeys()
+{
+    std::set<std::string> keys;
+    for (const SettingsKey& k : kSettingsKeys) keys.insert(std::string(k.name, k.name + std::wcslen(k.name)));
+    return keys;
+}
+
+}  // namespace
+
+TEST_CASE("the keys documented for users are the keys the program reads")
+{
+    const std::set<std::string> table = tableKeys();
+    REQUIRE(table.size() == std::size(kSettingsKeys));  // no key twice
+
+    SUBCASE("the shipped settings file shows each key once, as a comment")
+    {
+        std::multiset<std::string> shown;
+        for (const std::string& line : fileLines(TARNWELL_SOURCE_DIR "/package/Tarnwell.ini.in"))
+            if (line.size() > 1 && line[0] == ';') {
+                const std::string key = keyBefore(line.substr(1), '=');
+                if (!key.empty()) shown.insert(key);
+            }
+        CHECK(std::set<std::string>(shown.begin(), shown.end()) == table);
+        CHECK(shown.size() == table.size());
+    }
+
+    SUBCASE("the README's settings section shows each key in its example and in its list")
+    {
+        std::set<std::string> example, listed;
+        bool inSection = false;
+        for (const std::string& line : fileLines(TARNWELL_SOURCE_DIR "/README.md")) {
+            if (line.rfind("## ", 0) == 0) inSection = line.find("Tarnwell.ini") != std::string::npos;
+            if (!inSection) continue;
+            if (line.rfind("    ", 0) == 0) {
+                const std::string key = keyBefore(line.substr(4), '=');
+                if (!key.empty()) example.insert(key);
+            }
+            if (line.rfind("- `", 0) == 0) {
+                const std::string key = keyBefore(line.substr(3), '`');
+                if (!key.empty()) listed.insert(key);
+            }
+        }
+        CHECK(example == table);
+        CHECK(listed == table);
+    }
 }

@@ -1,4 +1,5 @@
 // The generated artwork, read back the way the program reads it.
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameGeometry.h"
 #include "tools/skingen/FrameModel.h"
 #include "ui/BmpFormat.h"
@@ -70,7 +71,7 @@ struct Region {
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-using tarnwell::kButtonShapes;
+using tarnwell::kCaptionButtons;
 using tarnwell::kSkinSlices;
 
 // Where each button's sprite lands in the top skin's end cap: the program draws
@@ -147,7 +148,7 @@ TEST_CASE("the skins have the sizes the frame's slice and button tables cut them
     };
     for (const ButtonCase& c : buttons) {
         CAPTURE(c.sprite);
-        const ButtonShape& b = kButtonShapes[c.button];
+        const ButtonShape& b = kCaptionButtons[c.button].shape;
         // Three frames side by side: normal, hot, pressed.
         const Skin sprite = loadSkin(c.sprite);
         CHECK(sprite.width == 3 * b.width);
@@ -282,7 +283,7 @@ TEST_CASE("button sprites: hot is brighter than normal, pressed darker, and the 
     for (const Case& c : cases) {
         CAPTURE(c.name);
         const Skin s = loadSkin(c.name);
-        const tarnwell::ButtonShape& b = kButtonShapes[c.button];
+        const tarnwell::ButtonShape& b = kCaptionButtons[c.button].shape;
         const int frameWidth = b.width;
         const int buttonTop = b.offsetY, lastRow = b.height - 1;
         const double normal = meanLuminance(s, 0, frameWidth);
@@ -322,7 +323,7 @@ TEST_CASE("glow images fade out at their border and leave the button row click-t
     for (const Case& c : cases) {
         CAPTURE(c.name);
         const Skin s = loadSkin(c.name);
-        const tarnwell::ButtonShape& b = kButtonShapes[c.button];
+        const tarnwell::ButtonShape& b = kCaptionButtons[c.button].shape;
         REQUIRE(s.width == b.width + 2 * tarnwell::kGlowMarginX);
         REQUIRE(s.height == b.height + 2 * tarnwell::kGlowMarginY);
         uint32_t strongest = 0;

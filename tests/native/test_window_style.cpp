@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/CaptionButtons.h"
 #include "glass/FrameLook.h"
 #include "glass/WindowStyle.h"
@@ -121,12 +122,12 @@ TEST_CASE("the window menu's items as Windows shows them for the window now")
 TEST_CASE("the pointer finds no hidden button, and a disabled one never lights up or presses")
 {
     constexpr int32_t kW = 835;  // close 776..819, maximise 750..776, minimise 722..750, y 13..29
-    ButtonBox boxes[3];
+    ButtonBox boxes[kButtonCount];
     const CaptionButtonSet winemine = captionButtonsFor(abilitiesOf(kFixedWithMinimise, 0, false));
     const CaptionButtonSet dialog = captionButtonsFor(abilitiesOf(kDialog, 0, false));
     auto fill = [&](const CaptionButtonSet& set) {
-        for (int i = 0; i < 3; ++i)
-            boxes[i] = makeButtonBox(kButtonShapes[i], kW, 0, set.shown[i], set.enabled[i]);
+        for (int i = 0; i < kButtonCount; ++i)
+            boxes[i] = makeButtonBox(kCaptionButtons[i].shape, kW, 0, set.shown[i], set.enabled[i]);
     };
 
     // Close alone: where minimise and maximise would be, nothing is hit.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameGeometry.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/LookOnScreen.h"
@@ -65,7 +66,7 @@ int spriteReds()
 {
     vcl::TBitmap sprite;
     sprite.LoadFromFile(L"LIB\\Close.tmg");
-    const ButtonShape& close = kButtonShapes[ButtonClose];
+    const ButtonShape& close = kCaptionButtons[ButtonClose].shape;
     int n = 0;
     for (int y = 0; y < close.height && y < sprite.Height(); ++y)
         for (int x = 0; x < close.width && x < sprite.Width(); ++x) n += red(sprite.ScanLine(y)[x]) ? 1 : 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "glass/Blur.h"
+#include "glass/CaptionButtonTable.h"
 #include "glass/CaptionButtons.h"
 #include "glass/GlassFrame.h"
 #include "glass/FrameGeometry.h"
@@ -264,18 +265,18 @@ TEST_CASE("the glass is blurred once, or twice in realtime mode after a full cap
     struct Row { tarnwell::RenderMode mode; int32_t level; int times; };
     constexpr tarnwell::RenderMode slow = tarnwell::RenderMode::Slow, realtime = tarnwell::RenderMode::Realtime;
     const Row rows[] = {{slow, 2, 1}, {realtime, 2, 2}, {realtime, 0, 1}, {slow, 0, 1}};
-    const tarnwell::RenderMode savedMode = renderMode;
+    const tarnwell::RenderMode savedMode = glassLayer.renderMode;
     for (const Row& row : rows) {
         CAPTURE(row.mode);
         CAPTURE(row.level);
         vcl::TBitmap b;
         pattern(b);
-        renderMode = row.mode;
+        glassLayer.renderMode = row.mode;
         GlassFrameTestApi::setCaptureLevel(*f.glass, row.level);
         f.glass->drawGlowTitle(b, kGlowTitleOrigin.x, kGlowTitleOrigin.y, w, h);
         CHECK(std::vector<uint32_t>(b.ScanLine(0), b.ScanLine(0) + w * (h + 2)) == blurredTimes(row.times));
     }
-    renderMode = savedMode;
+    glassLayer.renderMode = savedMode;
 }
 
 TEST_CASE("destroying a frame gives the caption back first and asks for a repaint last")
@@ -667,8 +668,8 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
         // What each place of the picture shows from the skin, where neither
         // the icon, the caption nor the buttons (minimise leftmost, close
         // rightmost) lie.
-        const Placement leftButton = buttonDrawRect(kButtonShapes[ButtonMinimise], w, 0);
-        const Placement rightButton = buttonDrawRect(kButtonShapes[ButtonClose], w, 0);
+        const Placement leftButton = buttonDrawRect(kCaptionButtons[ButtonMinimise].shape, w, 0);
+        const Placement rightButton = buttonDrawRect(kCaptionButtons[ButtonClose].shape, w, 0);
         const int height = c.Height() - 1;
         struct Area { const char* name; int left, top, right, bottom; const IntRect* slice; int sliceAt; };
         const Area areas[] = {
@@ -713,12 +714,12 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
         // A state's face is the frame at its index in the sprite strip.
         for (ButtonState state : {ButtonNormal, ButtonHot, ButtonPressed}) {
             CAPTURE(state);
-            for (int i = 0; i < 3; ++i) GlassFrameTestApi::setButtonState(g, i, state);
+            for (int i = 0; i < kButtonCount; ++i) GlassFrameTestApi::setButtonState(g, i, state);
             g.paintEdge(EdgeTop, true);
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < kButtonCount; ++i) {
                 CAPTURE(i);
                 const GlassFrame::CaptionButton& b = g.buttons()[i];
-                const Placement drawn = buttonDrawRect(kButtonShapes[i], w, 0);
+                const Placement drawn = buttonDrawRect(kCaptionButtons[i].shape, w, 0);
                 int wrong = 0;
                 for (int y = 0; y < drawn.height; ++y)
                     for (int x = 0; x < drawn.width; ++x)
@@ -739,13 +740,13 @@ TEST_CASE("the composed top edge: skin slices in place, caption and icon opaque,
         };
         for (const Row& row : rows) {
             CAPTURE(row.glowing);
-            for (int i = 0; i < 3; ++i) GlassFrameTestApi::setButtonState(g, i, row.states[i]);
+            for (int i = 0; i < kButtonCount; ++i) GlassFrameTestApi::setButtonState(g, i, row.states[i]);
             g.paintEdge(EdgeTop, true);
             CHECK(IsWindowVisible(glow) == (row.glowing >= 0));
             if (row.glowing < 0) continue;
             const RECT top = rectOf(f.edge(EdgeTop));
             const vcl::TBitmap& image = *g.overlay[row.glowing];
-            const Placement want = glowPlacement(kButtonShapes[row.glowing], top.left, top.top, w, image.Width(),
+            const Placement want = glowPlacement(kCaptionButtons[row.glowing].shape, top.left, top.top, w, image.Width(),
                                                  image.Height());
             CHECK(rectText(rectOf(glow)) == rectText(rectOf(want)));
         }
@@ -798,7 +799,7 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
     CHECK(g.active);
     edgeShows(kActiveOpacity.edges - lookonscreen::kOpacityTolerance, kActiveOpacity.edges + lookonscreen::kOpacityTolerance);
     CHECK(glassOpacity() == 255);
-    for (int i = 0; i < 3; ++i) CHECK(face(i).first == face(i).second);
+    for (int i = 0; i < kButtonCount; ++i) CHECK(face(i).first == face(i).second);
     const int redActive = lookonscreen::closeButtonRedness(top);
     CHECK(redActive >= lookonscreen::kRedFace);
 
@@ -807,7 +808,7 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
     CHECK(g.edgeLayout().edgesComposed() == composed + 4);
     edgeShows(kInactiveOpacity.edges - lookonscreen::kOpacityTolerance, kInactiveOpacity.edges + lookonscreen::kOpacityTolerance);
     CHECK(glassOpacity() == kInactiveOpacity.glass);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kButtonCount; ++i) {
         CAPTURE(i);
         CHECK(face(i).first != face(i).second);
         CHECK(face(i).first == faded(face(i).second));
@@ -834,7 +835,7 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
         g.setActive(true);
         edgeShows(kActiveOpacity.edges - lookonscreen::kOpacityTolerance, kActiveOpacity.edges + lookonscreen::kOpacityTolerance);
         CHECK(glassOpacity() == 255);
-        for (int i = 0; i < 3; ++i) CHECK(face(i).first == face(i).second);
+        for (int i = 0; i < kButtonCount; ++i) CHECK(face(i).first == face(i).second);
         const uint32_t after = g.edgeLayout().edgesComposed();
         g.setActive(true);
         CHECK(g.edgeLayout().edgesComposed() == after);

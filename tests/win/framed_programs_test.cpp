@@ -167,7 +167,7 @@ std::string facesOf(const Program& program, HWND target, const std::string& want
             }
             seen = facesText(windowRect(top), sprites);
             readings.clear();
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < tarnwell::kButtonCount; ++i) {
                 const buttonfaces::FaceReading r = buttonfaces::readButton(windowRect(top), i, sprites);
                 readings += " [" + std::to_string(r.ownShare) + " " + std::to_string(r.disabledRoughness) + " " +
                             std::to_string(r.bareRoughness) + "]";

@@ -128,12 +128,12 @@ struct Watched {
     TargetWindow window{L"watched"};
     HWND target = window.hwnd;
     GlassFrame* glass = nullptr;
-    tarnwell::RenderMode savedMode = renderMode;
+    tarnwell::RenderMode savedMode = glassLayer.renderMode;
 
     Watched()
     {
         glassLayer.clock = testClock;
-        renderMode = tarnwell::RenderMode::Realtime;
+        glassLayer.renderMode = tarnwell::RenderMode::Realtime;
         manager = &wm;
         REQUIRE(window.process.started());
         REQUIRE(target != nullptr);
@@ -152,7 +152,7 @@ struct Watched {
         manager = nullptr;
         wm.destroyAllFrames();
         glassLayer.reset();  // the program's own clock again
-        renderMode = savedMode;
+        glassLayer.renderMode = savedMode;
     }
     Watched(const Watched&) = delete;
     Watched& operator=(const Watched&) = delete;
@@ -370,10 +370,10 @@ TEST_CASE("the frame's own window moved, its caption changed and a change of mod
     }
     SUBCASE("the mode changed: the next pass looks, and blurs for the new mode")
     {
-        renderMode = tarnwell::RenderMode::Slow;
+        glassLayer.renderMode = tarnwell::RenderMode::Slow;
         CHECK(w.pass() == 1);
         CHECK(w.pass() == 0);
-        renderMode = tarnwell::RenderMode::Realtime;
+        glassLayer.renderMode = tarnwell::RenderMode::Realtime;
         CHECK(w.pass() == 1);
         CHECK(w.pass() == 0);
     }

@@ -206,10 +206,10 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
     GlassFrame& glass = *area.frame;
     const int left = area.left, top = area.top, w = area.w, h = area.h;
 
-    const tarnwell::RenderMode savedMode = renderMode;
+    const tarnwell::RenderMode savedMode = glassLayer.renderMode;
     for (tarnwell::RenderMode mode : {tarnwell::RenderMode::Slow, tarnwell::RenderMode::Realtime}) {
         CAPTURE(mode);
-        renderMode = mode;
+        glassLayer.renderMode = mode;
         glass.refreshGlass();
         REQUIRE(glass.titleGlass().captureLevel() == 2);
         vcl::TBitmap& glassBitmap = glass.titleGlass().capture();
@@ -232,7 +232,7 @@ TEST_CASE("a refresh makes its glass from one copy of the rows behind the title 
             plain += (glassBitmap.ScanLine(h)[x] & 0xFFFFFF) == patternAt(x + 8, h + 6);
         CHECK(plain == w);
     }
-    renderMode = savedMode;
+    glassLayer.renderMode = savedMode;
 }
 
 TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass the last one made")
@@ -242,8 +242,8 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
     PatternWindow& pattern = *area.pattern;
     const int w = area.w, h = area.h;
 
-    const tarnwell::RenderMode savedMode = renderMode;
-    renderMode = tarnwell::RenderMode::Realtime;
+    const tarnwell::RenderMode savedMode = glassLayer.renderMode;
+    glassLayer.renderMode = tarnwell::RenderMode::Realtime;
     vcl::TBitmap& glassBitmap = glass.titleGlass().capture();
     // The glass a full refresh makes of what the screen shows now.
     auto madeInFull = [&] {
@@ -299,7 +299,7 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
              g.paintEdge(tarnwell::EdgeTop, false);
              ShowWindow(g.edgePanel(tarnwell::EdgeTop)->Handle(), SW_HIDE);  // out of the copy, as above
          }},
-        {"the render mode", [](GlassFrame&, PatternWindow&, int, int) { renderMode = tarnwell::RenderMode::Slow; }},
+        {"the render mode", [](GlassFrame&, PatternWindow&, int, int) { glassLayer.renderMode = tarnwell::RenderMode::Slow; }},
     };
     for (const Change& c : changes) {
         CAPTURE(c.what);
@@ -317,5 +317,5 @@ TEST_CASE("a refresh over the same copy, caption, size and mode keeps the glass 
         CHECK(pixels(glassBitmap) == changed);
     }
     CHECK(glass.titlePanel()->Width() == w + 6);
-    renderMode = savedMode;
+    glassLayer.renderMode = savedMode;
 }

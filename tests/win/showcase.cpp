@@ -30,7 +30,7 @@ TEST_CASE("showcase" * doctest::skip())
     glass.showFrame();
     glass.readTitle();
     for (int e = 0; e < 4; ++e) glass.paintEdge(e, true);
-    renderMode = tarnwell::RenderMode::Realtime;
+    glassLayer.renderMode = tarnwell::RenderMode::Realtime;
     for (int i = 0; i < 120; ++i) {
         if (i == 40) {
             GlassFrameTestApi::setButtonState(glass, 0, tarnwell::ButtonHot);  // show a hot close button for the picture
@@ -70,7 +70,7 @@ TEST_CASE("showcase active" * doctest::skip())
         glass->readTitle();
         for (int e = 0; e < 4; ++e) glass->paintEdge(e, true);
     }
-    renderMode = tarnwell::RenderMode::Realtime;
+    glassLayer.renderMode = tarnwell::RenderMode::Realtime;
     for (int i = 0; i < 160; ++i) {
         active.refreshGlass();
         inactive.refreshGlass();

@@ -72,7 +72,7 @@ void checkFrameAround(GlassFrame* glass)
 std::vector<HWND> listed(FrameManager& m)
 {
     std::vector<HWND> out;
-    for (const FrameNode& n : m.frames) out.push_back(n.glass->target);
+    for (const FrameNode& n : m.frames()) out.push_back(n.glass->target);
     return out;
 }
 
@@ -110,7 +110,7 @@ TEST_CASE("frames are listed newest first, pruned when hidden, and counted in th
     CHECK(manager.addFrame(b.hwnd));
     CHECK_FALSE(manager.addFrame(a.hwnd));
     CHECK(listed(manager) == std::vector<HWND>{b.hwnd, a.hwnd});
-    CHECK(manager.frameCount == 2);
+    CHECK(manager.frameCount() == 2);
 
     manager.updateFrames(a.hwnd, true);
     CHECK(owner.Caption() == L"Vellumar : Windows 2");
@@ -119,7 +119,7 @@ TEST_CASE("frames are listed newest first, pruned when hidden, and counted in th
     ShowWindow(a.hwnd, SW_HIDE);
     manager.pruneFrames();
     CHECK(listed(manager) == std::vector<HWND>{b.hwnd});
-    CHECK(manager.frameCount == 1);
+    CHECK(manager.frameCount() == 1);
     CHECK(owner.Caption() == L"Vellumar : Windows 1");
 
     // An event about a window without a full caption prunes too.
@@ -127,7 +127,7 @@ TEST_CASE("frames are listed newest first, pruned when hidden, and counted in th
     b.process.waitExit(5000);
     manager.handleWindowEvent(reinterpret_cast<HWND>(owner.Handle()), EventCode::Paint);
     CHECK(listed(manager).empty());
-    CHECK(manager.frameCount == 0);
+    CHECK(manager.frameCount() == 0);
     CHECK(owner.Caption() == L"Vellumar : Windows 0");
     manager.destroyAllFrames();
 }
@@ -316,10 +316,10 @@ TEST_CASE("a frame pruned by a nested event during a walk is freed only after th
         CHECK_FALSE(manager.hasFrame(nested::window));
         CHECK_FALSE(IsWindow(edge));  // freed once the walk was over
         CHECK(manager.hasFrame(other.hwnd));
-        CHECK(manager.frameCount == 1);
+        CHECK(manager.frameCount() == 1);
         manager.destroyAllFrames();
-        CHECK(manager.frames.empty());
-        CHECK(manager.frameCount == 0);
+        CHECK(manager.frames().empty());
+        CHECK(manager.frameCount() == 0);
     }
     owner.manager = nullptr;
 }
@@ -466,7 +466,7 @@ TEST_CASE("reports of different kinds about different windows, arriving inside o
     REQUIRE(manager.hasFrame(moved.hwnd));
     checkFrameAround(manager.findFrame(moved.hwnd));
     CHECK_FALSE(manager.hasFrame(hidden.hwnd));
-    CHECK(manager.frameCount == 2);
+    CHECK(manager.frameCount() == 2);
 }
 
 namespace {
@@ -771,7 +771,7 @@ TEST_CASE("a shutdown run inside a walk takes the frames off the screen and the 
     REQUIRE(manager->addFrame(other.hwnd));
     REQUIRE(manager->addFrame(nested::window));
     std::vector<HWND> frameWindows;
-    for (const FrameNode& n : manager->frames)
+    for (const FrameNode& n : manager->frames())
         for (int e = 0; e < 4; ++e) frameWindows.push_back(n.glass->edgePanel(e)->Handle());
     int visibleAfterShutdown = -1;
     owner.onRequest = [&] {

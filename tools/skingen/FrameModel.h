@@ -10,6 +10,7 @@
 // columns and bottom row are cut away) and lies above every edge window.
 #pragma once
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameGeometry.h"
 #include "tools/skingen/Canvas.h"
 
@@ -88,16 +89,16 @@ struct ButtonSlot {
     int width;
     int capColumn() const { return offsetX + (kTopWidth - kLengthwiseTileEnd) + 1; }
 };
-constexpr ButtonSlot slotOf(ButtonIndex b) { return {kButtonShapes[b].offsetX, kButtonShapes[b].width}; }
+constexpr ButtonSlot slotOf(ButtonIndex b) { return {kCaptionButtons[b].shape.offsetX, kCaptionButtons[b].shape.width}; }
 constexpr ButtonSlot kCloseSlot = slotOf(ButtonClose);
 constexpr ButtonSlot kMinimiseSlot = slotOf(ButtonMinimise);
 constexpr ButtonSlot kMaximiseSlot = slotOf(ButtonMaximise);
 // One row and one height for all three.
-constexpr int kButtonTop = kButtonShapes[ButtonClose].offsetY;
-constexpr int kButtonHeight = kButtonShapes[ButtonClose].height;
-static_assert(kButtonShapes[ButtonMinimise].offsetY == kButtonTop && kButtonShapes[ButtonMaximise].offsetY == kButtonTop &&
-              kButtonShapes[ButtonMinimise].height == kButtonHeight &&
-              kButtonShapes[ButtonMaximise].height == kButtonHeight);
+constexpr int kButtonTop = kCaptionButtons[ButtonClose].shape.offsetY;
+constexpr int kButtonHeight = kCaptionButtons[ButtonClose].shape.height;
+static_assert(kCaptionButtons[ButtonMinimise].shape.offsetY == kButtonTop && kCaptionButtons[ButtonMaximise].shape.offsetY == kButtonTop &&
+              kCaptionButtons[ButtonMinimise].shape.height == kButtonHeight &&
+              kCaptionButtons[ButtonMaximise].shape.height == kButtonHeight);
 // A glow image reaches this far past its button on each side.
 constexpr int kGlowMarginX = tarnwell::kGlowMarginX;
 constexpr int kGlowMarginY = tarnwell::kGlowMarginY;

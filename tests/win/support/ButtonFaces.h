@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameGeometry.h"
 #include "glass/FrameLook.h"
 #include "tests/win/support/LookOnScreen.h"
@@ -33,7 +34,7 @@ inline const char* faceName(Face f)
 }
 
 struct Sprites {
-    lookonscreen::Skin button[3], top;
+    lookonscreen::Skin button[tarnwell::kButtonCount], top;
     bool read = false;
     Sprites()
     {
@@ -118,7 +119,7 @@ inline FaceReading readButton(const RECT& topEdge, int index, const Sprites& spr
     FaceReading r{0, 0, 0, Unclear};
     if (!sprites.read) return r;
     const int surfaceWidth = topEdge.right - topEdge.left + 1;
-    const Placement b = buttonDrawRect(kButtonShapes[index], surfaceWidth, 0);
+    const Placement b = buttonDrawRect(kCaptionButtons[index].shape, surfaceWidth, 0);
     const lookonscreen::ScreenCopy shown =
         lookonscreen::copyScreen(RECT{topEdge.left + b.x, topEdge.top + b.y, topEdge.left + b.x + b.width,
                                       topEdge.top + b.y + b.height});
@@ -150,7 +151,7 @@ inline Face buttonFace(const RECT& topEdge, int index, const Sprites& sprites)
 inline std::string facesText(const RECT& topEdge, const Sprites& sprites)
 {
     std::string text;
-    for (int i = 0; i < 3; ++i) text += std::string(i ? " " : "") + faceName(buttonFace(topEdge, i, sprites));
+    for (int i = 0; i < tarnwell::kButtonCount; ++i) text += std::string(i ? " " : "") + faceName(buttonFace(topEdge, i, sprites));
     return text;
 }
 

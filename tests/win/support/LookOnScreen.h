@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameGeometry.h"
 #include "glass/FrameLook.h"
 #include "ui/BmpFormat.h"
@@ -138,7 +139,7 @@ inline int closeButtonRedness(const RECT& topEdge)
 {
     using namespace tarnwell;
     const int surfaceWidth = topEdge.right - topEdge.left + 1;  // the composition is one column wider
-    const Placement b = buttonDrawRect(kButtonShapes[ButtonClose], surfaceWidth, 0);
+    const Placement b = buttonDrawRect(kCaptionButtons[ButtonClose].shape, surfaceWidth, 0);
     const ScreenCopy shown =
         copyScreen(RECT{topEdge.left + b.x, topEdge.top + b.y, topEdge.left + b.x + b.width, topEdge.top + b.y + b.height});
     if (shown.pixels.empty()) return 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "glass/CaptionButtonTable.h"
 #include "glass/FrameGeometry.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/Notepads.h"
@@ -211,7 +212,7 @@ inline void clickCaptionButton(HWND topEdge, int button)
     GetWindowRect(topEdge, &r);
     // Buttons stand relative to the right end of the top edge picture, which
     // is one column wider than the window.
-    const tarnwell::Placement b = tarnwell::buttonDrawRect(tarnwell::kButtonShapes[button], (r.right - r.left) + 1, 0);
+    const tarnwell::Placement b = tarnwell::buttonDrawRect(tarnwell::kCaptionButtons[button].shape, (r.right - r.left) + 1, 0);
     const int x = b.x + b.width / 2, y = b.y + b.height / 2;
     // Pointer moves closer together than the frame's 40 ms are dropped, and a
     // press counts only on a button the pointer is over: the move is made
