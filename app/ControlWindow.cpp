@@ -206,6 +206,9 @@ void ControlWindow::startButtonClick(TObject*)
     startButton->SetEnabled(false);
     frameManager = new FrameManager(this, frameSettings);
     installHook();
+    // The windows open before the start get their frames now, as those shown
+    // later will; only with the hook in place can their captions be cut.
+    if (hooked) frameManager->frameOpenWindows();
     refreshTimer->SetEnabled(true);
     shutdownDialog->Show();
     pumpMessages();

@@ -13,6 +13,10 @@ configure_file(${PROJECT_SOURCE_DIR}/package/README.txt.in ${TARNWELL_PACKAGE_RO
 # The settings file, all comments: nothing changes until a user writes a line.
 configure_file(${PROJECT_SOURCE_DIR}/package/Tarnwell.ini.in ${TARNWELL_PACKAGE_ROOT}/Tarnwell.ini
                @ONLY NEWLINE_STYLE CRLF)
+# The same file where the settings test reads it (not beside the programs,
+# where Tarnwell.exe would take it for its own).
+configure_file(${PROJECT_SOURCE_DIR}/package/Tarnwell.ini.in ${TARNWELL_BIN}/shipped/Tarnwell.ini
+               @ONLY NEWLINE_STYLE CRLF)
 
 # The folder is made afresh each time, so that nothing stale is zipped; the
 # zip is written by CMake itself, as a machine with nothing installed has no

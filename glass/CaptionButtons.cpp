@@ -35,17 +35,20 @@ bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick) {
 
 bool trackHot(ButtonState states[kButtonCount], const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y, int& composedAt) {
     composedAt = -1;
-    bool over = false;
+    bool over = false, overEnabled = false;
     for (int i = 0; i < kButtonCount; ++i) {
         if (!onButton(boxes[i], X, Y)) continue;
         over = true;
+        overEnabled |= boxes[i].enabled;
         if (boxes[i].enabled && states[i] == ButtonNormal) {
             makeOnly(states, i, ButtonHot);
             composedAt = i;
             break;
         }
     }
-    if (!over)
+    // A disabled button takes no state: the pointer on it has left the
+    // others as if it had left the buttons.
+    if (!overEnabled)
         for (int i = 0; i < kButtonCount; ++i) states[i] = ButtonNormal;
     return over;
 }

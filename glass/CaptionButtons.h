@@ -53,8 +53,8 @@ bool moveAdmitted(uint32_t now, uint32_t& lastMoveTick);
 // order; the first enabled one under the pointer that is normal becomes hot and the others
 // normal, and composedAt is set to its index (the caller repaints the top edge
 // right then); a hit on a hot or pressed button goes on to the next index, which
-// is how a shared column lights its two buttons in turn. Over no button, all three
-// become normal, a pressed one included. Returns whether the pointer is over a
+// is how a shared column lights its two buttons in turn. Over no enabled button
+// (none, or only a disabled one), all become normal, a pressed one included. Returns whether the pointer is over a
 // button; composedAt is -1 when no button was made hot.
 bool trackHot(ButtonState states[kButtonCount], const ButtonBox boxes[kButtonCount], int32_t X, int32_t Y, int& composedAt);
 

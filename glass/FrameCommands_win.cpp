@@ -14,44 +14,34 @@ void GlassFrame::buttonAction(int index)
     // What the window's style allows now, whichever way the command came.
     followStyle();
     if (index < 0 || index >= kButtonCount) return;
-    switch (kCaptionButtons[index].command) {
+    // The window's own command, as its own caption button and its window menu
+    // send it: a program that keeps itself in the tray on a minimise, or asks
+    // before it closes, decides here too. Posted: Notepad asks whether to
+    // save inside the close, and a sent command would hold every frame's
+    // refresh and pointer for as long as the program waits on it. Only to a
+    // target that answers: a command carried out long after the click (a
+    // stopped program resumed) would surprise more than one not done.
+    const CaptionButtonRow& row = kCaptionButtons[index];
+    switch (row.command) {
     case kCommandClose:
-        if (!mayClose(abilities_)) break;
-        // Posted, as the window menu's commands are: Notepad asks whether to
-        // save inside WM_CLOSE, and a sent close would hold every frame's
-        // refresh and pointer for as long as the program waits on it. Only to
-        // a target that answers: a close carried out long after the click (a
-        // stopped Notepad resumed) would surprise more than one not done.
-        if (tarnwell::targetAnswers(target)) PostMessageW(target, WM_CLOSE, 0, 0);
+        if (mayClose(abilities_)) tarnwell::postSystemCommand(target, kCommandClose);
         break;
     case kCommandMinimise:
-        if (!mayMinimise(abilities_)) break;
-        // As the window's own button minimises: the next window takes the
-        // front. SW_SHOWMINIMIZED would activate the minimised window, and
-        // typing would go into a window no one sees.
-        tarnwell::showTarget(target, SW_MINIMIZE);
+        if (mayMinimise(abilities_)) tarnwell::postSystemCommand(target, kCommandMinimise);
         break;
     case kCommandMaximise: {
         if (!mayMaximise(abilities_)) break;
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         GetWindowPlacement(target, &placement);
-        // The sprite follows the window's actual placement, however it got
+        // The face follows the window's actual placement, however it got
         // there. The placement of another process's window may come without
         // its show state (it does under Wine); its style still tells.
         const bool maximised = placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(target);
         // A target that does not answer keeps its state, and the button its face.
-        if (maximised) {
-            if (tarnwell::showTarget(target, SW_RESTORE)) {
-                restoreFace_ = false;
-                loadPlacementFaces();
-            }
-        } else {
-            if (tarnwell::showTarget(target, SW_SHOWMAXIMIZED)) {
-                restoreFace_ = true;
-                loadPlacementFaces();
-            }
-        }
+        if (!tarnwell::postSystemCommand(target, maximised ? row.maximisedCommand : row.command)) break;
+        restoreFace_ = !maximised;
+        loadPlacementFaces();
         break;
     }
     default:
@@ -61,6 +51,10 @@ void GlassFrame::buttonAction(int index)
 
 void GlassFrame::showWindowMenu(int X, int Y)
 {
+    // A window without a window menu has none on its frame either, as its
+    // own caption has none (and no buttons).
+    followStyle();
+    if (!abilities_.systemMenu) return;
     HMENU menu = systemMenu;
     if (!menu || ownMenu_) {
         // The target's own window menu cannot always be had from another
@@ -83,7 +77,6 @@ void GlassFrame::showWindowMenu(int X, int Y)
     // of the frame's own, and in the window's own, whose states only its own
     // window procedure keeps up to date. A close the window itself disabled
     // stays disabled in its own menu.
-    followStyle();
     const WindowMenuStates states = windowMenuStates(abilities_);
     auto enable = [menu](UINT command, bool enabled) {
         EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));

@@ -132,7 +132,7 @@ void GlassFrame::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int hei
     const Placement& top = layout_.topPicture;
     const int right = top.x + captionEnd(top.width) - layout_.title.x;
     HDC dc = c.Handle();
-    const int saved = SaveDC(dc);
+    const SavedDcState unclipOnEveryWayOut(dc);
     IntersectClipRect(dc, 0, 0, std::max(right, 0), height);
     const wchar_t* title = titleGlass_.title();
     for (const Origin& d : kGlowTitleHalo) c.TextOutW(x + d.x, y + d.y, title);
@@ -144,7 +144,6 @@ void GlassFrame::drawGlowTitle(TBitmap& bitmap, int x, int y, int width, int hei
     c.Font.Color = clBlack;
     // UTF-16 like the glow, so that every character of the caption shows.
     c.TextOutW(x, y, title);
-    RestoreDC(dc, saved);
 }
 
 void GlassFrame::blurGlass(TBitmap& bitmap, int left, int top, int width, int height)

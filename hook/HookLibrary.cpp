@@ -95,6 +95,18 @@ void Forget(HWND hwnd)
 // Gives every remembered window of the calling thread its caption back and
 // forgets it, and forgets windows that are gone. A window of another thread is
 // left to its own thread: SetWindowRgn on it would wait for that thread.
+// The cut is one rectangle. A window whose region is more than that was shaped
+// by its program after it was cut: giving the caption back must not take that
+// shape away.
+bool ShapedByProgram(HWND hwnd)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (!region) return false;
+    const bool shaped = GetWindowRgn(hwnd, region) == COMPLEXREGION;
+    DeleteObject(region);
+    return shaped;
+}
+
 // With redraw false the region goes without the window being painted inside
 // this call; the frame is invalidated and painted by the window's own message
 // loop, which matters where the caller holds the loader lock.
@@ -108,7 +120,7 @@ void GiveBackThreadWindows(bool paintNow)
         if (alive && GetWindowThreadProcessId(w, nullptr) != thread) continue;
         if (!slot.compare_exchange_strong(w, nullptr)) continue;
         --rememberedCount;
-        if (!alive) continue;
+        if (!alive || ShapedByProgram(w)) continue;
         if (paintNow) {
             SetWindowRgn(w, nullptr, TRUE);
         } else {
@@ -158,7 +170,9 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
             if (cwp->hwnd == reinterpret_cast<HWND>(cwp->wParam)) {
                 if (cwp->lParam == CLIP_CAPTION) return ClipCaption(cwp->hwnd);
                 if (cwp->lParam == UNCLIP_CAPTION) {
-                    SetWindowRgn(cwp->hwnd, nullptr, TRUE);
+                    // The cut is one rectangle; a region of more than that
+                    // is the program's own shape, set since, and stays.
+                    if (!ShapedByProgram(cwp->hwnd)) SetWindowRgn(cwp->hwnd, nullptr, TRUE);
                     if (rememberedCount.load() != 0) Forget(cwp->hwnd);
                     return 1;
                 }

@@ -57,9 +57,13 @@ ini=$unpacked/Tarnwell.ini
 [ -f "$ini" ] || problem "the zip holds no Tarnwell.ini"
 [ "$(grep -c $'\r$' "$ini")" = "$(wc -l <"$ini")" ] || problem "Tarnwell.ini: not every line ends in CRLF"
 LC_ALL=C grep -q $'[^\t\r -~]' "$ini" && problem "Tarnwell.ini holds bytes other than plain ASCII"
-# Only comments and blank lines: the shipped file leaves the fixed rule in force.
-setting=$(tr -d '\r' <"$ini" | grep -Ev '^[[:space:]]*(;.*)?$' | head -n1)
+# The section line and otherwise only comments and blank lines: the shipped
+# file leaves the fixed rule in force, and a key uncommented lies in [Frame]
+# (settings_file_test reads such copies through the program's own code).
+setting=$(tr -d '\r' <"$ini" | grep -Ev '^[[:space:]]*(;.*)?$' | grep -vx '\[Frame\]' | head -n1)
 [ -z "$setting" ] || problem "Tarnwell.ini holds a line that is not a comment: $setting"
+[ "$(tr -d '\r' <"$ini" | grep -Ev '^[[:space:]]*(;.*)?$' | head -n1)" = "[Frame]" ] ||
+    problem "Tarnwell.ini does not open its [Frame] section before the keys"
 for key in Programs Except Start; do
     grep -q "^;$key=" "$ini" || problem "Tarnwell.ini does not show the key $key"
 done

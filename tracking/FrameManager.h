@@ -46,6 +46,10 @@ public:
         handleWindowEvent(window, tarnwell::wireCode(code));
     }
     bool addFrame(HWND window);
+    // Frames the windows already open that the rule chooses, as if each had
+    // just been shown: restored, maximised and minimised ones, from the
+    // bottom of the z-order up. Run once the hook is installed.
+    void frameOpenWindows();
     GlassFrame* findFrame(HWND window);
     bool hasFrame(HWND window);
     void pruneFrames();
@@ -131,6 +135,9 @@ private:
     // again until they have been seen hidden (or are gone). One show reports
     // "shown" twice, and the second try would only raise the same error again.
     std::vector<HWND> refused_;
+    // Windows whose frame went when they lost what a frame needs (their
+    // caption, above all): framed again at their next report with it.
+    std::vector<HWND> unframed_;
 };
 
 // Program-wide state of the manager, in one object so that a test starts

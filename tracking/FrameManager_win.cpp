@@ -22,6 +22,39 @@ bool gone(HWND window)
 {
     return !IsWindow(window) || !IsWindowVisible(window);
 }
+
+// What a window must be to have a frame, beyond being chosen: shown, with a
+// full caption, on its own (a window made a child lies inside another), and
+// no tool window, whose small caption and single button the frame does not
+// draw. A window that goes full screen drops its caption, and with it its
+// frame.
+bool frameable(HWND window)
+{
+    const uint32_t style = static_cast<uint32_t>(GetWindowLongW(window, GWL_STYLE));
+    const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongW(window, GWL_EXSTYLE));
+    return !gone(window) && HasCaption(style) && !(style & WS_CHILD) && !(exStyle & WS_EX_TOOLWINDOW);
+}
+
+// A window with a region the frame did not cut is shaped by its own program:
+// a glass rectangle around it would only hide that shape.
+bool ownShape(HWND window)
+{
+    vcl::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    return region && GetWindowRgn(window, region.get()) != ERROR;
+}
+
+// The cut is one rectangle: a framed window whose region is more than that
+// was shaped by its program since, and the program's shape wins.
+bool reshaped(HWND window)
+{
+    vcl::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    return region && GetWindowRgn(window, region.get()) == COMPLEXREGION;
+}
+
+bool unsuited(HWND window)
+{
+    return !frameable(window) || reshaped(window);
+}
 }  // namespace
 
 FrameManager::WalkGuard::WalkGuard(FrameManager& m) : manager(m)
@@ -174,10 +207,20 @@ void FrameManager::rememberMissed(HWND window, EventCode code)
 
 void FrameManager::handleOne(HWND window, FrameStep step, bool late)
 {
-    if (!HasCaption(static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE))) || !IsWindowVisible(window) ||
-        !IsWindow(window)) {
+    if (unsuited(window)) {
+        // Its own frame goes too when it lost what a frame needs (a window
+        // gone full screen); it is framed again once it has it back.
+        if (hasFrame(window) && !gone(window)) unframed_.push_back(window);
         pruneFrames();
         return;
+    }
+    if (!unframed_.empty()) {
+        unframed_.erase(std::remove_if(unframed_.begin(), unframed_.end(), gone), unframed_.end());
+        const auto back = std::find(unframed_.begin(), unframed_.end(), window);
+        if (back != unframed_.end()) {
+            unframed_.erase(back);
+            if (step != FrameStep::Decorate && step != FrameStep::Prune) decorate(window);
+        }
     }
     switch (step) {
     case FrameStep::Decorate:
@@ -226,6 +269,7 @@ void FrameManager::decorate(HWND window)
     // The rule lower-cases the path itself.
     if (!chosen(window, path)) return;
     if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
+    if (ownShape(window)) return;
     tarnwell::sendClip(window, CLIP_CAPTION);
     try {
         addFrame(window);
@@ -236,6 +280,21 @@ void FrameManager::decorate(HWND window)
     updateFrames(window, true);
 }
 
+void FrameManager::frameOpenWindows()
+{
+    std::vector<HWND> open;
+    EnumWindows(
+        [](HWND window, LPARAM list) -> BOOL {
+            if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&open));
+    // EnumWindows lists from the top: the lowest is framed first, so that
+    // each frame laid directly below its window finds the ones above in place.
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (IsWindow(*it)) handleWindowEvent(*it, EventCode::Shown);
+}
+
 bool FrameManager::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
 {
     HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
@@ -244,15 +303,21 @@ bool FrameManager::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
 
 bool FrameManager::chosen(HWND window, const wchar_t* path) const
 {
+    // Paths lower-cased as the system lower-cases any letter, as the
+    // settings' entries are (tracking/SettingsFile_win.cpp).
+    auto lowered = [](std::wstring text) {
+        if (!text.empty()) CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
+        return text;
+    };
     WindowOrigin origin;
-    origin.ownerPath = path;
+    origin.ownerPath = lowered(path);
     if (settings_.custom) {
         // Only the settings look further than the root owner's module: at the
         // program file of the window's process (a window a system library
         // made for a program is that program's), at its parent, and at
         // whether it is one of Tarnwell's own windows.
         wchar_t process[kPathCapacity];
-        if (tarnwell::windowProgramPath(window, nullptr, process, kPathCapacity)) origin.processPath = process;
+        if (tarnwell::windowProgramPath(window, nullptr, process, kPathCapacity)) origin.processPath = lowered(process);
         origin.topLevel = GetAncestor(window, GA_PARENT) == GetDesktopWindow();
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
@@ -344,7 +409,7 @@ void FrameManager::pruneFrames()
 {
     WalkGuard walk(*this);
     for (FrameNode& n : frames_)
-        if (!n.doomed && gone(n.glass->target)) removeNode(n);
+        if (!n.doomed && unsuited(n.glass->target)) removeNode(n);
 }
 
 void FrameManager::updateFrames(HWND window, bool full)

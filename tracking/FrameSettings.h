@@ -76,8 +76,24 @@ inline constexpr SettingsKey kSettingsKeys[] = {
 // entry in Programs, the defaults whatever else is written.
 FrameSettings frameSettingsFrom(const FrameSettingsText&);
 
-// A comma-separated list: entries trimmed of blanks, lower-cased, empty ones
-// and those longer than kLongestEntry dropped, in the order written.
+// A value (or the list of key names) this long or longer is not taken at all:
+// only the part that fits would be read, and its last entry could be cut to
+// one that matches other programs.
+constexpr size_t kLongestValue = 1 << 16;
+
+// The [Frame] section of a settings file's text, read as the profile calls
+// read it: section and key names without regard to capitals, the first of a
+// key counts, ';' opens a comment line, a value is trimmed of blanks and of
+// the quotes around it. For a file the profile calls cannot decode.
+FrameSettingsText frameSettingsTextFromIni(const std::wstring& text);
+
+// Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF) to
+// UTF-16; false, out untouched, when bytes are not such text.
+bool decodeUtf8(const std::string& bytes, std::wstring& out);
+
+// A comma-separated list: entries trimmed of blanks and of the quotes around
+// them, lower-cased, empty ones and those longer than kLongestEntry dropped,
+// in the order written.
 std::vector<std::wstring> settingsEntries(const std::wstring& list);
 
 std::wstring lowerCased(std::wstring text);

@@ -90,4 +90,21 @@ private:
     HGDIOBJ old_;
 };
 
+// Saves a DC's state (clip, selections, modes) and restores it when it goes,
+// also when the drawing in between raises.
+class SavedDcState {
+public:
+    explicit SavedDcState(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    ~SavedDcState()
+    {
+        if (saved_) RestoreDC(dc_, saved_);
+    }
+    SavedDcState(const SavedDcState&) = delete;
+    SavedDcState& operator=(const SavedDcState&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
 }  // namespace vcl

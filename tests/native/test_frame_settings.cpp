@@ -57,10 +57,71 @@ TEST_CASE("a list is split at commas, trimmed, lower-cased, and cleared of empty
         {L"c:\\Tools\\ , *", {L"c:\\tools\\", L"*"}},
         {kLong + L", clock.exe", {L"clock.exe"}},
         {std::wstring(kLongestEntry, L'B'), {std::wstring(kLongestEntry, L'b')}},
+        // Quotes at an entry's ends are not part of it (no path holds one),
+        // also a lone one, as the profile calls leave the list's first and last.
+        {L"\"wordpad.exe\", \" c:\\My Tools\\ \"", {L"wordpad.exe", L"c:\\my tools\\"}},
+        {L"wordpad.exe\", \"x.exe", {L"wordpad.exe", L"x.exe"}},
+        {L"\"\", a\"b.exe", {L"a\"b.exe"}},
     };
     for (const Row& r : rows) {
         CAPTURE(std::string(r.list.begin(), r.list.end()));
         CHECK(settingsEntries(r.list) == r.entries);
+    }
+}
+
+TEST_CASE("a settings file the profile calls would misread is read the same way by hand")
+{
+    struct Row {
+        const char* name;
+        std::wstring text;
+        std::optional<std::wstring> programs, except, start;
+    };
+    const std::wstring tooLong(kLongestValue, L'a');
+    const Row rows[] = {
+        {"keys in their section", L"[Frame]\r\nPrograms=a.exe\r\nExcept=b.exe\r\nStart=c.exe\r\n", L"a.exe", L"b.exe",
+         L"c.exe"},
+        {"no section", L"Programs=a.exe\n", {}, {}, {}},
+        {"another section after", L"[frame]\nPROGRAMS = a.exe \n[Other]\nExcept=b.exe\n", L"a.exe", {}, {}},
+        {"first of a key counts", L"[ Frame ]\nPrograms=a.exe\nPrograms=b.exe\n", L"a.exe", {}, {}},
+        {"comments, blanks, no '=', unknown keys", L"; Programs=x\n\n[Frame]\n;Start=y\nPrograms\nColour=red\n",
+         {}, {}, {}},
+        {"empty value, quoted value", L"[Frame]\nStart=\nPrograms=\"c:\\my tools\\\"\n", L"c:\\my tools\\", {}, L""},
+        {"a value too long is not taken", L"[Frame]\nPrograms=" + tooLong + L"\nExcept=b\n", {}, L"b", {}},
+        {"no line end at the end", L"[Frame]\nExcept=b", {}, L"b", {}},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.name);
+        const FrameSettingsText t = frameSettingsTextFromIni(r.text);
+        CHECK(t.programs == r.programs);
+        CHECK(t.except == r.except);
+        CHECK(t.start == r.start);
+    }
+}
+
+TEST_CASE("UTF-8 is decoded strictly, or not at all")
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool valid;
+        std::wstring text;
+    };
+    const Row rows[] = {
+        {"ASCII", "c:\\tools", true, L"c:\\tools"},
+        {"two, three and four bytes", "\xC3\x9C \xE2\x82\xAC \xF0\x9F\x98\x80", true, L"\u00DC \u20AC \xD83D\xDE00"},
+        {"overlong slash", "\xC0\xAF", false, L""},
+        {"overlong three bytes", "\xE0\x80\xAF", false, L""},
+        {"a surrogate", "\xED\xA0\x80", false, L""},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false, L""},
+        {"cut short", "abc\xE2\x82", false, L""},
+        {"a lone continuation byte", "a\x80", false, L""},
+        {"ANSI text", "\xDC" "bersicht", false, L""},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.name);
+        std::wstring out = L"untouched";
+        CHECK(decodeUtf8(r.bytes, out) == r.valid);
+        CHECK(out == (r.valid ? r.text : std::wstring(L"untouched")));
     }
 }
 

@@ -154,6 +154,14 @@ TEST_CASE("the pointer finds no hidden button, and a disabled one never lights u
     // Its enabled neighbour still works.
     CHECK(trackHot(s2, boxes, 730, 20, composedAt));
     CHECK(composedAt == ButtonMinimise);
+    // Slid from it onto the disabled one: the lit button goes out, as if the
+    // pointer had left the buttons; the shared column still counts as its own.
+    CHECK(trackHot(s2, boxes, 750, 20, composedAt));
+    CHECK(s2[ButtonMinimise] == ButtonHot);
+    CHECK(trackHot(s2, boxes, 760, 20, composedAt));
+    CHECK(composedAt == -1);
+    CHECK(s2[ButtonMinimise] == ButtonNormal);
+    CHECK(trackHot(s2, boxes, 730, 20, composedAt));
     CHECK(pressButton(s2, boxes, 730, 20) == ButtonMinimise);
 }
 

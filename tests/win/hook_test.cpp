@@ -206,6 +206,15 @@ TEST_CASE("clip requests cut the caption away and give it back")
         clip(w, reinterpret_cast<WPARAM>(w), UNCLIP_CAPTION);
         CHECK_FALSE(windowRegionBox(w, box));
     }
+    SUBCASE("a shape the program set after the cut stays when the caption is given back")
+    {
+        clip(w, reinterpret_cast<WPARAM>(w), CLIP_CAPTION);
+        REQUIRE(windowRegionBox(w, box));
+        REQUIRE(SetWindowRgn(w, CreateEllipticRgn(0, 0, 400, 300), TRUE));
+        clip(w, reinterpret_cast<WPARAM>(w), UNCLIP_CAPTION);
+        REQUIRE(windowRegionBox(w, box));
+        CHECK(box.top == 0);
+    }
     SUBCASE("malformed requests are left alone and passed on")
     {
         const LRESULT reachedBefore = SendMessageA(w, WM_APP + 7, 0, 0);

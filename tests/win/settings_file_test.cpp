@@ -40,7 +40,15 @@ std::string utf16(const std::wstring& text)
     return bytes;
 }
 
-std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+// UTF-8, for messages and comparisons.
+std::string narrow(const std::wstring& w)
+{
+    if (w.empty()) return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
+    return s;
+}
 
 }  // namespace
 
@@ -82,6 +90,16 @@ TEST_CASE("each settings file is read as written, and a bad one gives the defaul
          L"notepad.exe", L"notepad.exe"},
         {"UTF-16", true, utf16(L"[Frame]\r\nPrograms=winemine.exe, regedit.exe\r\nStart=regedit.exe\r\n"),
          L"winemine.exe, regedit.exe", L"regedit.exe"},
+        // Capitals of any letter, not only A to Z, are lower-cased as paths are.
+        {"capitals beyond A to Z", true, utf16(L"[Frame]\r\nPrograms=\u00DCBERSICHT.EXE, \u0417\u0410\u041C\u0415\u0422\u041A\u0418.EXE\r\n"),
+         L"\u00FCbersicht.exe, \u0437\u0430\u043C\u0435\u0442\u043A\u0438.exe", L"notepad.exe"},
+        // What today's Notepad saves: UTF-8 without a byte order mark.
+        {"UTF-8 without a mark", true, "[Frame]\r\nPrograms=C:\\Werkzeuge\\\xC3\x9C" "bersicht\\\r\nStart=x.exe\r\n",
+         L"c:\\werkzeuge\\\u00FCbersicht\\", L"x.exe"},
+        {"UTF-8 with a mark", true, "\xEF\xBB\xBF[Frame]\r\nPrograms=\xC3\x9C" "bersicht.exe\r\n",
+         L"\u00FCbersicht.exe", L"notepad.exe"},
+        {"quotes around entries", true, "[Frame]\r\nPrograms=\"wordpad.exe\", \"c:\\my tools\\\"\r\n",
+         L"wordpad.exe, c:\\my tools\\", L"notepad.exe"},
     };
     const std::wstring file = scratchIni(L"tarnwell-settings-test.ini");
     for (const Row& r : rows) {
@@ -100,4 +118,40 @@ TEST_CASE("each settings file is read as written, and a bad one gives the defaul
     CHECK(!tarnwell::readFrameSettings(folder).custom);
     RemoveDirectoryW(folder.c_str());
     CHECK(!tarnwell::readFrameSettings(L"").custom);
+}
+
+TEST_CASE("the shipped settings file changes nothing, and each key uncommented alone is in force")
+{
+    const std::wstring shipped = wintest::programFolder() + L"shipped\\Tarnwell.ini";
+    std::string bytes;
+    {
+        HANDLE f = CreateFileW(shipped.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        REQUIRE(f != INVALID_HANDLE_VALUE);
+        char buffer[8192];
+        DWORD got = 0;
+        while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+        CloseHandle(f);
+    }
+    CHECK_FALSE(tarnwell::readFrameSettings(shipped).custom);
+
+    // The shipped example of each key, its ';' taken away and nothing else changed.
+    auto uncommented = [&](const std::string& key) {
+        std::string copy = bytes;
+        const size_t at = copy.find("\n;" + key + "=");
+        REQUIRE(at != std::string::npos);
+        copy.erase(at + 1, 1);
+        return copy;
+    };
+    const std::wstring file = scratchIni(L"tarnwell-shipped-copy.ini");
+    writeBytes(file, uncommented("Programs"));
+    const FrameSettings programs = tarnwell::readFrameSettings(file);
+    CHECK(programs.custom);
+    WindowOrigin wordpad;
+    wordpad.ownerPath = wordpad.processPath = L"c:\\program files\\windows nt\\accessories\\wordpad.exe";
+    CHECK(frameChosen(programs, wordpad));
+
+    // Start alone names what to launch, but without Programs nothing is in force.
+    writeBytes(file, uncommented("Start"));
+    CHECK_FALSE(tarnwell::readFrameSettings(file).custom);
+    DeleteFileW(file.c_str());
 }
