@@ -219,8 +219,8 @@ TEST_CASE("a window without a window menu gets none from its frame either")
     GlassFrame* without = k.manager.findFrame(bare.hwnd);
     REQUIRE(withMenu != nullptr);
     REQUIRE(without != nullptr);
-    CHECK(menuOnRightClick(*withMenu));
     CHECK_FALSE(menuOnRightClick(*without));
+    CHECK(menuOnRightClick(*withMenu));
 }
 
 TEST_CASE("windows open before the start are framed then, restored, maximised and minimised, and counted")
