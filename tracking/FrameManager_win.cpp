@@ -43,6 +43,12 @@ bool ownShape(HWND window)
     return region && GetWindowRgn(window, region.get()) != ERROR;
 }
 
+BOOL CALLBACK addShownWindow(HWND window, LPARAM list)
+{
+    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
 // The cut is one rectangle: a framed window whose region is more than that
 // was shaped by its program since, and the program's shape wins.
 bool reshaped(HWND window)
@@ -283,12 +289,7 @@ void FrameManager::decorate(HWND window)
 void FrameManager::frameOpenWindows()
 {
     std::vector<HWND> open;
-    EnumWindows(
-        [](HWND window, LPARAM list) -> BOOL {
-            if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&open));
+    EnumWindows(addShownWindow, reinterpret_cast<LPARAM>(&open));
     // EnumWindows lists from the top: the lowest is framed first, so that
     // each frame laid directly below its window finds the ones above in place.
     for (auto it = open.rbegin(); it != open.rend(); ++it)

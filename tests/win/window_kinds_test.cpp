@@ -75,23 +75,28 @@ void click(GlassFrame& g, int button)
     g.edgeMouseUp(top, vcl::mbLeft, {}, at.x, at.y);
 }
 
+bool menuSeen = false;
+
+void CALLBACK closeMenuSeen(HWND, UINT, UINT_PTR, DWORD)
+{
+    const HWND menu = findTopLevel("#32768");
+    if (menu && IsWindowVisible(menu)) {
+        menuSeen = true;
+        EndMenu();
+    }
+}
+
 // Whether a right click on the title opens a menu. The menu's own loop runs
 // inside the click; a timer there sees the menu and closes it.
 bool menuOnRightClick(GlassFrame& g)
 {
-    static bool seen;
-    seen = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (findTopLevel("#32768") && IsWindowVisible(findTopLevel("#32768"))) {
-            seen = true;
-            EndMenu();
-        }
-    });
+    menuSeen = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, closeMenuSeen);
     vcl::TObject* top = g.edgePanel(EdgeTop);
     g.edgeMouseDown(top, vcl::mbRight, {}, 120, 20);
     g.edgeMouseUp(top, vcl::mbRight, {}, 120, 20);
     KillTimer(nullptr, timer);
-    return seen;
+    return menuSeen;
 }
 
 }  // namespace
