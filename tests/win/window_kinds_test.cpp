@@ -53,6 +53,8 @@ struct Kinds {
     {
         TargetWindow t(args, exe);
         REQUIRE(t.hwnd != nullptr);
+        // The report comes once the window shows, as the hook sends it.
+        REQUIRE(waitFor([&] { return IsWindowVisible(t.hwnd) != FALSE; }, 10000));
         manager.handleWindowEvent(t.hwnd, EventCode::Shown);
         return t;
     }
