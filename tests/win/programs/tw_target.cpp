@@ -1,7 +1,10 @@
 // A plain window in a process of its own, for tests that act on windows of
-// another process. Usage: tw_target [title] [border] [hidden]
+// another process. Usage: tw_target [title] [border] [hidden] [child]
 //   border  gives the window WS_BORDER without WS_DLGFRAME (no full caption)
 //   hidden  creates it without showing it
+//   child   gives it a captioned child window of class TarnwellTestChild, a
+//           document window as a program with several documents has, made
+//           once the window shows (so that it is shown inside a shown window)
 // Its client area is a flat green, RGB(20, 180, 60). It counts the clip requests
 // that reach its window procedure; WM_APP + 7 answers with the count, WM_APP + 8
 // with the size (lParam) of the last WM_SIZE its window procedure handled,
@@ -44,6 +47,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int)
     char titleBuf[256] = {};
     bool borderOnly = std::strstr(cmdLine, "border") != nullptr;
     bool hidden = std::strstr(cmdLine, "hidden") != nullptr;
+    bool child = std::strstr(cmdLine, "child") != nullptr;
     if (cmdLine[0] && cmdLine[0] != ' ') {
         const char* end = std::strchr(cmdLine, ' ');
         size_t n = end ? static_cast<size_t>(end - cmdLine) : std::strlen(cmdLine);
@@ -65,6 +69,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int)
                                 instance, nullptr);
     if (!hwnd) return 2;
     if (!hidden) ShowWindow(hwnd, SW_SHOWNORMAL);
+    if (child) {
+        WNDCLASSA cc{};
+        cc.lpfnWndProc = DefWindowProcA;
+        cc.hInstance = instance;
+        cc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        cc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        cc.lpszClassName = "TarnwellTestChild";
+        RegisterClassA(&cc);
+        CreateWindowExA(0, cc.lpszClassName, "document", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300,
+                        200, hwnd, nullptr, instance, nullptr);
+    }
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
