@@ -370,7 +370,12 @@ TEST_CASE("a window held disabled takes no command from its frame; a click bring
     SetForegroundWindow(find);
     REQUIRE(waitFor([&] { return GetLastActivePopup(main) == find; }, 10000));
     EnableWindow(main, FALSE);
-    SetForegroundWindow(main);
+    // Another program's window in front when the click comes (Notepad's own
+    // window in front would be its last active popup itself, and Wine gives
+    // the front to a disabled window's dialog by itself): the control window.
+    SetForegroundWindow(c.program.control);
+    REQUIRE(waitFor([&] { return GetForegroundWindow() == c.program.control; }, 10000));
+    REQUIRE(GetLastActivePopup(main) == find);
     const RECT before = windowRect(main);
     const HWND top = c.program.edgeWindow(main, tarnwell::EdgeTop);
     REQUIRE(top != nullptr);
