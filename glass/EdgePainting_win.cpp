@@ -81,8 +81,13 @@ bool standsAt(HWND window, const Placement& p)
 
 // A frame window shares its target's band of the z-order: the frame of a
 // window kept above others (WS_EX_TOPMOST) stands above them too, and goes
-// back down with a window that gives that up. Placing a window directly below
-// another does not by itself move it from one band to the other.
+// back down with a window that gives that up. Every window kept above others
+// stands before every other window in the z-order, so placing a window
+// directly below one outside the band takes it out of the band: the placement
+// that follows this call (an edge below the target, the title panel below the
+// top edge placed so) brings it down. Placing it below a window in the band
+// does not lift it into the band (below the band's last window it stays
+// outside): that is what this call does.
 bool keptAbove(HWND window)
 {
     return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -90,10 +95,8 @@ bool keptAbove(HWND window)
 
 void shareTopmost(HWND window, HWND target)
 {
-    const bool targetTop = keptAbove(target);
-    if (targetTop == keptAbove(window)) return;
-    SetWindowPos(window, targetTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!keptAbove(target) || keptAbove(window)) return;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // with the caption buttons its style allows (read off the screen); a window
 // without a sizing border or a maximise box is neither resized nor maximised
 // from its frame; "*" frames other programs and never Tarnwell's own
-// windows; Start launches what it names, and a missing program harms nothing.
+// windows; a window a system library makes for a program counts as that
+// program's; only top-level windows are framed, owned ones too; the settings
+// file beside the program is the one read; Start launches what it names, and
+// a missing program harms nothing.
 #include <doctest/doctest.h>
 
 #include <string>
@@ -12,12 +15,26 @@
 #include "tests/win/support/ButtonFaces.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/RunningProgram.h"
+#include "tests/win/support/TargetWindow.h"
+#include "tracking/FrameSettings.h"
 
 using namespace reltest;
 using namespace wintest;
 using buttonfaces::facesText;
 
 namespace {
+
+// A settings file written into a folder.
+void writeSettings(const std::wstring& dir, const std::string& ini)
+{
+    HANDLE f = CreateFileW((dir + L"\\Tarnwell.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE(f != INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(f, ini.data(), static_cast<DWORD>(ini.size()), &written, nullptr);
+    CloseHandle(f);
+    REQUIRE(written == ini.size());
+}
 
 // The program and its hook library copied into a folder of their own, with
 // the skins, and the settings file beside them when there is one.
@@ -26,14 +43,7 @@ std::wstring programWithSettings(const wchar_t* name, const std::string& ini)
     const std::wstring dir = workingFolder(name);
     for (const wchar_t* file : {L"Tarnwell.exe", L"tarnwell.dll"})
         REQUIRE(CopyFileW((programFolder() + file).c_str(), (dir + L"\\" + file).c_str(), FALSE));
-    if (!ini.empty()) {
-        HANDLE f = CreateFileW((dir + L"\\Tarnwell.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        REQUIRE(f != INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, ini.data(), static_cast<DWORD>(ini.size()), &written, nullptr);
-        CloseHandle(f);
-    }
+    if (!ini.empty()) writeSettings(dir, ini);
     return dir;
 }
 
@@ -209,6 +219,36 @@ void settle(const Program& program)
     pump(200);
 }
 
+// The program has decided on a shown window: the window's thread, which
+// reports its show from inside it, answers only once that is done, and the
+// program then handles what was reported before.
+void decided(const Program& program, HWND window)
+{
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &r);
+    settle(program);
+}
+
+// Any sign of a frame on the window: its caption cut, or a top edge in place.
+bool anyFrameOn(const Program& program, HWND window)
+{
+    RECT region;
+    return windowRegionBox(window, region) || program.edgeWindow(window, tarnwell::EdgeTop) != nullptr;
+}
+
+// The program file of the module a window names as its own (GWLP_HINSTANCE).
+std::wstring windowModulePath(HWND window)
+{
+    std::wstring path;
+    const HMODULE module = reinterpret_cast<HMODULE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+    if (const vcl::UniqueKernelHandle p{OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
+                                                    processOf(window))}) {
+        wchar_t buf[MAX_PATH] = {};
+        if (GetModuleFileNameExW(p.get(), module, buf, MAX_PATH)) path = buf;
+    }
+    return path;
+}
+
 }  // namespace
 
 TEST_CASE("the programs named get the frame, each cut at its line and with the buttons its style allows")
@@ -330,7 +370,12 @@ TEST_CASE("a window held disabled takes no command from its frame; a click bring
     SetForegroundWindow(find);
     REQUIRE(waitFor([&] { return GetLastActivePopup(main) == find; }, 10000));
     EnableWindow(main, FALSE);
-    SetForegroundWindow(main);
+    // Another program's window in front when the click comes (Notepad's own
+    // window in front would be its last active popup itself, and Wine gives
+    // the front to a disabled window's dialog by itself): the control window.
+    SetForegroundWindow(c.program.control);
+    REQUIRE(waitFor([&] { return GetForegroundWindow() == c.program.control; }, 10000));
+    REQUIRE(GetLastActivePopup(main) == find);
     const RECT before = windowRect(main);
     const HWND top = c.program.edgeWindow(main, tarnwell::EdgeTop);
     REQUIRE(top != nullptr);
@@ -377,6 +422,81 @@ TEST_CASE("with * every other program is framed but those excepted, and never a 
     CHECK(c.program.caption() == "Vellumar : Windows 1");
     // The user sees what is in force.
     CHECK(greyedBox(c.program) == "* except notepad.exe");
+}
+
+TEST_CASE("a window a system library makes for a program is that program's, in Programs and in Except")
+{
+    // winver's About box is made by shell32: the program named by its root
+    // owner's module is the library, and only the program file of its
+    // process is winver.
+    struct Row {
+        const char* name;
+        const wchar_t* folder;
+        const char* ini;
+        bool framed;
+    };
+    const Row rows[] = {
+        {"winver named", L"tarnwell-library-window-named", "[Frame]\r\nPrograms=winver.exe\r\nStart=\r\n", true},
+        {"every program but winver", L"tarnwell-library-window-excepted",
+         "[Frame]\r\nPrograms=*\r\nExcept=winver.exe\r\nStart=\r\n", false},
+    };
+    for (const Row& r : rows) {
+        const std::string name = r.name;
+        CAPTURE(name);
+        Configured c(r.folder, r.ini);
+        c.program.start();
+        WineProgram winver(L"winver.exe");
+        winver.place(200, 200);
+        // The case's own check: the window's module is not winver's program file.
+        const std::wstring module = tarnwell::lowerCased(windowModulePath(winver.hwnd));
+        CAPTURE(std::string(module.begin(), module.end()));
+        REQUIRE(!module.empty());
+        REQUIRE(module.find(L"winver.exe") == std::wstring::npos);
+        if (r.framed) {
+            CHECK_MESSAGE(c.program.framed(winver.hwnd, 20000), c.program.whyNotFramed(winver.hwnd));
+        } else {
+            decided(c.program, winver.hwnd);
+            CHECK_FALSE(anyFrameOn(c.program, winver.hwnd));
+        }
+    }
+}
+
+TEST_CASE("with settings a captioned child window stays unframed, and an owned dialog of a program named is framed")
+{
+    Configured c(L"tarnwell-top-level", "[Frame]\r\nPrograms=notepad.exe, tw_target.exe\r\n");
+    c.program.start();  // Start not written: Notepad
+    {
+        // The Find dialog is owned by Notepad and has no parent.
+        const NotepadWithFind n;
+        CHECK_MESSAGE(c.program.framed(n.find, 20000), c.program.whyNotFramed(n.find));
+    }
+    // A window of a program named with a document window inside it, shown
+    // once the window shows.
+    const TargetWindow target(L"documents child", WindowPlace{100, 100, 600, 420});
+    REQUIRE(target.hwnd != nullptr);
+    REQUIRE_MESSAGE(c.program.framed(target.hwnd, 20000), c.program.whyNotFramed(target.hwnd));
+    const HWND document =
+        waitShown([&] { return FindWindowExW(target.hwnd, nullptr, L"TarnwellTestChild", nullptr); }, 10000);
+    REQUIRE(document != nullptr);
+    decided(c.program, document);
+    CHECK_FALSE(anyFrameOn(c.program, document));
+}
+
+TEST_CASE("the settings file beside the program is read, not one in the working folder")
+{
+    // Started from another folder, as a shortcut may start it: the skins are
+    // read from LIB under the working folder, and a settings file lies there too.
+    const std::wstring dir =
+        programWithSettings(L"tarnwell-settings-beside", "[Frame]\r\nPrograms=winemine.exe\r\nStart=\r\n");
+    const std::wstring elsewhere = workingFolder(L"tarnwell-settings-elsewhere");
+    writeSettings(elsewhere, "[Frame]\r\nPrograms=wordpad.exe\r\nStart=\r\n");
+    Program program(elsewhere, dir + L"\\Tarnwell.exe");
+    REQUIRE(program.control != nullptr);
+    CHECK(greyedBox(program) == "winemine.exe");
+    program.start();
+    WineProgram winemine(L"winemine.exe");
+    winemine.place(80, 120);
+    CHECK_MESSAGE(program.framed(winemine.hwnd, 20000), program.whyNotFramed(winemine.hwnd));
 }
 
 TEST_CASE("Start launches the program it names; a missing one harms nothing")

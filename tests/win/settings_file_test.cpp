@@ -52,9 +52,16 @@ std::string narrow(const std::wstring& w)
 
 }  // namespace
 
-TEST_CASE("the settings file is Tarnwell.ini in the program file's folder")
+TEST_CASE("the settings file is Tarnwell.ini in the program file's folder, whatever the working folder")
 {
-    CHECK(tarnwell::settingsFilePath() == wintest::programFolder() + L"Tarnwell.ini");
+    // Tests run in the program's folder: another working folder tells the two apart.
+    wchar_t before[MAX_PATH] = {}, tmp[MAX_PATH] = {};
+    REQUIRE(GetCurrentDirectoryW(MAX_PATH, before) != 0);
+    REQUIRE(GetTempPathW(MAX_PATH, tmp) != 0);
+    REQUIRE(SetCurrentDirectoryW(tmp));
+    const std::wstring path = tarnwell::settingsFilePath();
+    SetCurrentDirectoryW(before);
+    CHECK(path == wintest::programFolder() + L"Tarnwell.ini");
 }
 
 TEST_CASE("each settings file is read as written, and a bad one gives the defaults")

@@ -1,13 +1,17 @@
 // A plain window in a process of its own, for tests that act on windows of
-// another process. Usage: tw_target [title] [border] [hidden] [tool] [shaped]
-//                                    [nosysmenu] [tray] [keepopen]
+// another process. Usage: tw_target [title] [border] [hidden] [child] [tool]
+//                                    [shaped] [nosysmenu] [tray] [keepopen]
 //   border     gives the window WS_BORDER without WS_DLGFRAME (no full caption)
 //   hidden     creates it without showing it
+//   child      gives it a captioned child window of class TarnwellTestChild, a
+//              document window as a program with several documents has, made
+//              once the window shows (so that it is shown inside a shown window)
 //   tool       a tool window (WS_EX_TOOLWINDOW)
 //   shaped     gives the window an elliptic region of its own
 //   nosysmenu  a caption without a window menu (and so without buttons)
 //   tray       keeps itself "in the tray" on a minimise: SC_MINIMIZE hides it
 //   keepopen   refuses SC_CLOSE, as a program whose user cancels the close
+// (Each word is looked for anywhere in the command line: a title holds none.)
 // Its client area is a flat green, RGB(20, 180, 60). It counts the clip requests
 // that reach its window procedure; WM_APP + 7 answers with the count, WM_APP + 8
 // with the size (lParam) of the last WM_SIZE its window procedure handled,
@@ -63,6 +67,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int)
     char titleBuf[256] = {};
     bool borderOnly = std::strstr(cmdLine, "border") != nullptr;
     bool hidden = std::strstr(cmdLine, "hidden") != nullptr;
+    bool child = std::strstr(cmdLine, "child") != nullptr;
     const bool tool = std::strstr(cmdLine, "tool") != nullptr;
     const bool shaped = std::strstr(cmdLine, "shaped") != nullptr;
     const bool noSysMenu = std::strstr(cmdLine, "nosysmenu") != nullptr;
@@ -91,6 +96,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int)
     if (!hwnd) return 2;
     if (shaped) SetWindowRgn(hwnd, CreateEllipticRgn(0, 0, 500, 350), FALSE);
     if (!hidden) ShowWindow(hwnd, SW_SHOWNORMAL);
+    if (child) {
+        WNDCLASSA cc{};
+        cc.lpfnWndProc = DefWindowProcA;
+        cc.hInstance = instance;
+        cc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        cc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        cc.lpszClassName = "TarnwellTestChild";
+        RegisterClassA(&cc);
+        CreateWindowExA(0, cc.lpszClassName, "document", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300,
+                        200, hwnd, nullptr, instance, nullptr);
+    }
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
