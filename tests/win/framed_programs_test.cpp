@@ -49,6 +49,7 @@ std::wstring programWithSettings(const wchar_t* name, const std::string& ini)
 
 // The program started from such a folder, its start button pressed.
 struct Configured {
+    NoNotepadsLeft clean;  // first: the program starts without others' Notepads
     std::wstring dir;
     Program program;
     explicit Configured(const wchar_t* name, const std::string& ini)

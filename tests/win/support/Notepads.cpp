@@ -84,4 +84,16 @@ HWND Notepads::shownWindowOf(DWORD pid)
     return nullptr;
 }
 
+NoNotepadsLeft::NoNotepadsLeft()
+{
+    for (DWORD pid : notepadProcesses()) {
+        const HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+        if (!p) continue;
+        TerminateProcess(p, 1);
+        WaitForSingleObject(p, 5000);
+        CloseHandle(p);
+    }
+    waitFor([] { return notepadProcesses().empty(); }, 5000);
+}
+
 }  // namespace wintest

@@ -25,6 +25,15 @@ struct Notepad {
     HWND hwnd = nullptr;
 };
 
+// Ends every Notepad that runs now, and waits until they are gone. The real
+// program frames the Notepads already open when its start button is pressed:
+// a test that counts its frames begins on a desktop without any, whatever a
+// test before it left running. The tests run in the harness's own Wine
+// prefix, where every Notepad is one that a test caused.
+struct NoNotepadsLeft {
+    NoNotepadsLeft();
+};
+
 class Notepads {
 public:
     // The Notepads that run now are known; none of them is ever ended here.

@@ -17,7 +17,8 @@
 namespace wintest {
 
 struct ProgramWithNotepad {
-    Notepads notepads;  // first member: its cleanup runs after the program is gone
+    NoNotepadsLeft clean;  // first: the program starts without others' Notepads
+    Notepads notepads;     // its cleanup runs after the program is gone
     RealProgram program;
     HWND notepad = nullptr;
 

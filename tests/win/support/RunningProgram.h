@@ -240,6 +240,7 @@ struct Nudger : wintest::TargetWindow {
 
 // The program with the effect switched on and the Notepad it launched framed.
 struct Running {
+    wintest::NoNotepadsLeft clean;  // first: the program starts without others' Notepads
     Program program;
     HWND notepad = nullptr;
     // Last: the Notepads that came up are ended before the program closes.
