@@ -92,9 +92,6 @@ void Forget(HWND hwnd)
     }
 }
 
-// Gives every remembered window of the calling thread its caption back and
-// forgets it, and forgets windows that are gone. A window of another thread is
-// left to its own thread: SetWindowRgn on it would wait for that thread.
 // The cut is one rectangle. A window whose region is more than that was shaped
 // by its program after it was cut: giving the caption back must not take that
 // shape away.
@@ -107,6 +104,9 @@ bool ShapedByProgram(HWND hwnd)
     return shaped;
 }
 
+// Gives every remembered window of the calling thread its caption back and
+// forgets it, and forgets windows that are gone. A window of another thread is
+// left to its own thread: SetWindowRgn on it would wait for that thread.
 // With redraw false the region goes without the window being painted inside
 // this call; the frame is invalidated and painted by the window's own message
 // loop, which matters where the caller holds the loader lock.

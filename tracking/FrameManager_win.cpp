@@ -35,12 +35,18 @@ bool frameable(HWND window)
     return !gone(window) && HasCaption(style) && !(style & WS_CHILD) && !(exStyle & WS_EX_TOOLWINDOW);
 }
 
+// What GetWindowRgn says of the window's region: ERROR for none.
+int regionKind(HWND window)
+{
+    vcl::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    return region ? GetWindowRgn(window, region.get()) : ERROR;
+}
+
 // A window with a region the frame did not cut is shaped by its own program:
 // a glass rectangle around it would only hide that shape.
 bool ownShape(HWND window)
 {
-    vcl::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
-    return region && GetWindowRgn(window, region.get()) != ERROR;
+    return regionKind(window) != ERROR;
 }
 
 BOOL CALLBACK addShownWindow(HWND window, LPARAM list)
@@ -53,13 +59,7 @@ BOOL CALLBACK addShownWindow(HWND window, LPARAM list)
 // was shaped by its program since, and the program's shape wins.
 bool reshaped(HWND window)
 {
-    vcl::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
-    return region && GetWindowRgn(window, region.get()) == COMPLEXREGION;
-}
-
-bool unsuited(HWND window)
-{
-    return !frameable(window) || reshaped(window);
+    return regionKind(window) == COMPLEXREGION;
 }
 }  // namespace
 
@@ -213,7 +213,9 @@ void FrameManager::rememberMissed(HWND window, EventCode code)
 
 void FrameManager::handleOne(HWND window, FrameStep step, bool late)
 {
-    if (unsuited(window)) {
+    // Every report of the desktop passes here: the region is asked for only
+    // of a framed window (one not framed is asked when it is to be framed).
+    if (!frameable(window) || (hasFrame(window) && reshaped(window))) {
         // Its own frame goes too when it lost what a frame needs (a window
         // gone full screen); it is framed again once it has it back.
         if (hasFrame(window) && !gone(window)) unframed_.push_back(window);
@@ -410,7 +412,7 @@ void FrameManager::pruneFrames()
 {
     WalkGuard walk(*this);
     for (FrameNode& n : frames_)
-        if (!n.doomed && unsuited(n.glass->target)) removeNode(n);
+        if (!n.doomed && (!frameable(n.glass->target) || reshaped(n.glass->target))) removeNode(n);
 }
 
 void FrameManager::updateFrames(HWND window, bool full)
