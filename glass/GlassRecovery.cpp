@@ -1,0 +1,202 @@
+#include "glass/GlassRecovery.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tarnwell {
+
+namespace {
+
+constexpr int64_t kFull = 255;
+constexpr int64_t kFullSquared = kFull * kFull;
+
+int64_t channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+
+uint32_t clampChannel(int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255)); }
+
+// num / den rounded to the nearest integer, halves away from zero; den > 0.
+int64_t roundedQuotient(int64_t num, int64_t den)
+{
+    return num >= 0 ? (2 * num + den) / (2 * den) : -((-2 * num + den) / (2 * den));
+}
+
+}  // namespace
+
+uint32_t shownPixel(uint32_t behind, uint32_t glass, uint32_t glassOpacity, uint32_t cover)
+{
+    const int64_t a = glassOpacity, keep = kFull - channel(cover, 24);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int64_t under = a * channel(glass, shift) + (kFull - a) * channel(behind, shift);
+        out |= clampChannel(channel(cover, shift) + roundedQuotient(keep * under, kFullSquared)) << shift;
+    }
+    return out;
+}
+
+bool recoverable(uint32_t glassOpacity, uint32_t cover)
+{
+    const uint32_t share = (255 - (cover >> 24)) * (255 - std::min<uint32_t>(glassOpacity, 255));
+    return share >= kMinBehindShare;
+}
+
+uint32_t recoverBehind(uint32_t screen, uint32_t glass, uint32_t glassOpacity, uint32_t cover)
+{
+    if (!recoverable(glassOpacity, cover)) return screen & 0x00FFFFFF;
+    const int64_t a = glassOpacity, keep = kFull - channel(cover, 24);
+    const int64_t share = keep * (kFull - a);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int64_t num = kFullSquared * (channel(screen, shift) - channel(cover, shift)) - keep * a * channel(glass, shift);
+        out |= clampChannel(roundedQuotient(num, share)) << shift;
+    }
+    return out;
+}
+
+uint32_t precompensate(uint32_t intended, uint32_t behind, uint32_t lookOpacity, uint32_t glassOpacity)
+{
+    if (glassOpacity == 0) return intended & 0x00FFFFFF;
+    const int64_t look = lookOpacity, a = glassOpacity;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int64_t num = look * channel(intended, shift) - (look - a) * channel(behind, shift);
+        out |= clampChannel(roundedQuotient(num, a)) << shift;
+    }
+    return out;
+}
+
+void GlassRecovery::resize(int width, int rows, int glassRows)
+{
+    width = std::max(width, 0);
+    rows = std::max(rows, 0);
+    glassRows = std::clamp(glassRows, 0, rows);
+    if (width == width_ && rows == rows_ && glassRows == glassRows_) return;
+    width_ = width;
+    rows_ = rows;
+    glassRows_ = glassRows;
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(rows);
+    cover_.assign(n, 0);
+    hidden_.assign(n, 0);
+    forget();
+}
+
+void GlassRecovery::forget()
+{
+    newest_.known = false;
+    before_.known = false;
+}
+
+bool GlassRecovery::readable(int i, int y, uint32_t opacity) const
+{
+    (void)y;
+    return !hidden_[i] && recoverable(opacity, cover_[i]);
+}
+
+bool GlassRecovery::matches(const Shown& s, const uint32_t* copy, int i, int y) const
+{
+    const uint32_t predicted = shownPixel(s.behind[i], glassAt(s, i, y), opacityAt(s, y), cover_[i]);
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>(channel(copy[i], shift)) - static_cast<int>(channel(predicted, shift))) >
+            kShownTolerance)
+            return false;
+    return true;
+}
+
+GlassRecovery::Seen GlassRecovery::compare(const uint32_t* copy) const
+{
+    if (!newest_.known) return Seen::Changed;
+    auto showsAll = [&](const Shown& s) {
+        for (int y = 0, i = 0; y < rows_; ++y)
+            for (int x = 0; x < width_; ++x, ++i)
+                if (readable(i, y, opacityAt(s, y)) && !matches(s, copy, i, y)) return false;
+        return true;
+    };
+    if (showsAll(newest_)) return Seen::Newest;
+    if (before_.known && showsAll(before_)) return Seen::Earlier;
+    return Seen::Changed;
+}
+
+void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind) const
+{
+    const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(rows_);
+    if (!newest_.known) {
+        // The glass the panel shows is not known yet: the copy as it is, once.
+        for (size_t i = 0; i < n; ++i) behind[i] = copy[i] & 0x00FFFFFF;
+        return;
+    }
+    // Which pixels tell what lies behind them; the others are filled below.
+    std::vector<uint8_t> told(n, 0);
+    std::vector<uint8_t> rowTold(static_cast<size_t>(rows_), 0);
+    bool anyTold = false;
+    for (int y = 0, i = 0; y < rows_; ++y)
+        for (int x = 0; x < width_; ++x, ++i) {
+            // The compositor draws a new glass a little after it is painted:
+            // a pixel that still shows the glass before is solved with that one.
+            const Shown& s = before_.known && !matches(newest_, copy, i, y) && matches(before_, copy, i, y)
+                                 ? before_
+                                 : newest_;
+            const uint32_t opacity = opacityAt(s, y);
+            if (!readable(i, y, opacity)) continue;
+            behind[i] = recoverBehind(copy[i], glassAt(s, i, y), opacity, cover_[i]);
+            told[i] = 1;
+            rowTold[y] = 1;
+            anyTold = true;
+        }
+    if (!anyTold) {
+        for (size_t i = 0; i < n; ++i) behind[i] = newest_.behind[i];
+        return;
+    }
+    // Along each row: the nearer recovered pixel, left or right.
+    for (int y = 0; y < rows_; ++y) {
+        if (!rowTold[y]) continue;
+        const size_t row = static_cast<size_t>(y) * width_;
+        int last = -1;  // the last recovered column to the left
+        for (int x = 0; x < width_; ++x) {
+            if (told[row + x]) {
+                // Fill the run between last and x, each from its nearer end.
+                for (int f = last + 1; f < x; ++f)
+                    behind[row + f] = (last >= 0 && f - last <= x - f) ? behind[row + last] : behind[row + x];
+                last = x;
+            }
+        }
+        for (int f = last + 1; f < width_; ++f) behind[row + f] = behind[row + last];
+    }
+    // Rows with nothing recovered: the nearest row above that has, else below.
+    for (int y = 0; y < rows_; ++y) {
+        if (rowTold[y]) continue;
+        int from = -1;
+        for (int d = 1; d < rows_ && from < 0; ++d) {
+            if (y - d >= 0 && rowTold[y - d]) from = y - d;
+            else if (y + d < rows_ && rowTold[y + d]) from = y + d;
+        }
+        std::copy_n(behind + static_cast<size_t>(from) * width_, width_, behind + static_cast<size_t>(y) * width_);
+    }
+}
+
+void GlassRecovery::shown(const uint32_t* panelGlass, uint32_t glassOpacity, const uint32_t* behind)
+{
+    std::swap(before_, newest_);
+    const size_t glassPixels = static_cast<size_t>(width_) * static_cast<size_t>(glassRows_);
+    const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(rows_);
+    newest_.glass.assign(panelGlass, panelGlass + glassPixels);
+    newest_.behind.assign(behind, behind + n);
+    newest_.opacity = glassOpacity;
+    newest_.known = true;
+}
+
+void GlassRecovery::compensate(uint32_t* bitmap, const uint32_t* behind, uint32_t lookOpacity,
+                               uint32_t glassOpacity, uint32_t* panelGlass) const
+{
+    const size_t w = static_cast<size_t>(width_);
+    if (glassRows_ > 0) std::fill_n(panelGlass, w, kGlassTopRow);
+    for (int r = kGlassRowShift; r < glassRows_; ++r) {
+        uint32_t* from = bitmap + static_cast<size_t>(r - kGlassRowShift) * w;
+        uint32_t* to = panelGlass + static_cast<size_t>(r) * w;
+        const uint32_t* under = behind + static_cast<size_t>(r) * w;
+        for (size_t x = 0; x < w; ++x) {
+            from[x] = precompensate(from[x], under[x], lookOpacity, glassOpacity);
+            to[x] = from[x];
+        }
+    }
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,131 @@
+// What lies behind the title glass, recovered from a screen copy that shows
+// the glass itself.
+//
+// Wherever a screen copy includes layered windows (under Wine, and on Windows
+// with desktop composition), the copy of the title area shows the frame's own
+// windows over what lies behind them. The title panel is shown with a constant
+// opacity a below full, the top edge with its per-pixel picture over it, so a
+// copied pixel is
+//     S = C + (1 - alpha(C)) * (a * G + (1 - a) * B)
+// with C the frame's layers above the glass (premultiplied), G the glass the
+// panel shows and B what lies behind it. The frame knows C, G and a, and
+// solves each pixel for B. The glass it then shows is pre-compensated, so
+// that the screen shows the intended picture and no sharp copy of B through
+// it (precompensate).
+//
+// Plain values: 32-bit pixels 0x??RRGGBB (the top byte of a copy is ignored;
+// that of a cover is its alpha), rows one after another.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tarnwell {
+
+// The share of a screen pixel that B must have for the pixel to tell it:
+// below 1/24 the 8-bit rounding of the screen, amplified by the solving, is
+// more than 12 levels. A pixel under an opaque part (a caption button, the
+// caption drawn on the top edge, the solid glass at the ends) falls below.
+constexpr uint32_t kMinBehindShare = 65025 / 24;
+
+// How far a copied channel may lie from the one predicted for the same glass
+// over the same background: the two blends of the screen each round to 8 bits.
+constexpr int kShownTolerance = 2;
+
+// The screen pixel the glass g, shown at opacity glassOpacity under cover,
+// makes over behind: rounded to 8 bits per channel.
+uint32_t shownPixel(uint32_t behind, uint32_t glass, uint32_t glassOpacity, uint32_t cover);
+
+// Whether a copied pixel under cover, over glass shown at glassOpacity, tells
+// what lies behind it (see kMinBehindShare).
+bool recoverable(uint32_t glassOpacity, uint32_t cover);
+
+// The background that, with glass at glassOpacity under cover, shows as
+// screen: each channel solved, rounded and clamped to 0..255. Meaningful
+// only where recoverable(); elsewhere it returns the screen pixel as it is.
+uint32_t recoverBehind(uint32_t screen, uint32_t glass, uint32_t glassOpacity, uint32_t cover);
+
+// The glass to show at glassOpacity over behind so that the screen shows what
+// the intended glass would show at lookOpacity (the look's own opacity: full
+// on an active frame, paler on an inactive one):
+//     G = (L * T - (L - a) * B) / a, rounded, each channel clamped to 0..255.
+// With lookOpacity equal to glassOpacity it is the intended glass itself.
+// glassOpacity 0 (nothing shown) gives the intended glass.
+uint32_t precompensate(uint32_t intended, uint32_t behind, uint32_t lookOpacity, uint32_t glassOpacity);
+
+// The title panel draws its bitmap one row below its top: panel row r shows
+// bitmap row r - 1, and its row 0 the white its paint fills it with.
+constexpr int kGlassRowShift = 1;
+constexpr uint32_t kGlassTopRow = 0x00FFFFFF;
+
+// One frame's knowledge of its title area: width x rows pixels of the screen
+// copy, of which the first glassRows lie under the title panel (the copy
+// reaches one row below it). It remembers the glass the panel shows, the one
+// it showed before (the screen may still show that one: the compositor draws
+// the newest glass a little later) and the backgrounds each was made from.
+class GlassRecovery {
+public:
+    // A new size forgets everything known.
+    void resize(int width, int rows, int glassRows);
+    int width() const { return width_; }
+    int rows() const { return rows_; }
+
+    // Set by the frame before it recovers: the frame's layers above the glass
+    // (premultiplied, 0 where none), and the pixels under windows that are
+    // not the frame's (non-zero: what lies there cannot be seen).
+    std::vector<uint32_t>& cover() { return cover_; }
+    std::vector<uint8_t>& hidden() { return hidden_; }
+    const std::vector<uint32_t>& cover() const { return cover_; }
+
+    // How a copy compares with what the screen shows when nothing behind the
+    // glass has changed.
+    enum class Seen {
+        Newest,   // the newest glass over the background it was made from
+        Earlier,  // the glass before it, over its own background: the newest is not drawn yet
+        Changed,  // something else: recover again
+    };
+    Seen compare(const uint32_t* copy) const;
+
+    // What lies behind the glass as copy shows it, into behind (width x rows).
+    // A pixel that matches the glass before and not the newest is solved with
+    // the glass before. Unrecoverable or hidden pixels take the nearest
+    // recovered one of their row, or else of their column; where nothing of
+    // the area was recovered, the background last recovered, or else the copy.
+    void recover(const uint32_t* copy, uint32_t* behind) const;
+
+    // The glass now shown at glassOpacity, made for the background behind
+    // (width x rows, as recover gave it); glassRows rows of panel pixels.
+    // The glass shown until now becomes the one before.
+    void shown(const uint32_t* panelGlass, uint32_t glassOpacity, const uint32_t* behind);
+
+    // Turns a bitmap of intended glass (bitmap row k shown at panel row
+    // k + kGlassRowShift) into the glass to show over behind, in place, and
+    // writes the panel's pixels as they will be shown into panelGlass
+    // (glassRows rows).
+    void compensate(uint32_t* bitmap, const uint32_t* behind, uint32_t lookOpacity, uint32_t glassOpacity,
+                    uint32_t* panelGlass) const;
+
+    // Nothing known: the next pass recovers without a glass before.
+    void forget();
+
+private:
+    struct Shown {
+        std::vector<uint32_t> glass;   // panel pixels, glassRows rows
+        std::vector<uint32_t> behind;  // what it was made from, rows rows
+        uint32_t opacity = 0;
+        bool known = false;
+    };
+    // The glass of pixel (x, y) of the copy in s, and its opacity there (0
+    // below the panel).
+    uint32_t glassAt(const Shown& s, int i, int y) const { return y < glassRows_ ? s.glass[i] : 0; }
+    uint32_t opacityAt(const Shown& s, int y) const { return y < glassRows_ ? s.opacity : 0; }
+    bool matches(const Shown& s, const uint32_t* copy, int i, int y) const;
+    bool readable(int i, int y, uint32_t opacity) const;
+
+    int width_ = 0, rows_ = 0, glassRows_ = 0;
+    std::vector<uint32_t> cover_;
+    std::vector<uint8_t> hidden_;
+    Shown newest_, before_;
+};
+
+}  // namespace tarnwell

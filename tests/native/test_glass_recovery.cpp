@@ -1,0 +1,359 @@
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "glass/GlassRecovery.h"
+
+using namespace tarnwell;
+
+namespace {
+
+int channelOf(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+
+// The largest difference of the three colour channels.
+int channelDistance(uint32_t a, uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) most = std::max(most, std::abs(channelOf(a, shift) - channelOf(b, shift)));
+    return most;
+}
+
+// A premultiplied cover of one colour at alpha.
+uint32_t coverOf(uint32_t rgb, uint32_t alpha)
+{
+    uint32_t out = alpha << 24;
+    for (int shift = 0; shift < 24; shift += 8) out |= ((channelOf(rgb, shift) * alpha + 127) / 255) << shift;
+    return out;
+}
+
+// How far a recovered channel may lie from the truth: half a level of the
+// screen's rounding, divided by B's share of the pixel, and one for the
+// rounding of the result.
+int recoveryBound(uint32_t glassOpacity, uint32_t cover)
+{
+    const double share = (255.0 - (cover >> 24)) * (255.0 - glassOpacity) / 65025.0;
+    return static_cast<int>(0.5 / share) + 1;
+}
+
+// A small deterministic pseudo-random stream.
+struct Stream {
+    uint32_t state;
+    uint32_t next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+};
+
+}  // namespace
+
+TEST_CASE("a pixel of known glass, opacity and cover gives back what lies behind it")
+{
+    struct Case {
+        const char* name;
+        uint32_t glassOpacity;
+        uint32_t cover;
+    };
+    const Case cases[] = {
+        {"the active glass, nothing above it", 217, 0},
+        {"the inactive glass", 150, 0},
+        {"the active glass under the title band of the top edge", 217, coverOf(0xE6EFF9, 117)},
+        {"the inactive glass under the band at the inactive edges' opacity", 150, coverOf(0xE6EFF9, 84)},
+        {"no glass: the screen is the background", 0, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        REQUIRE(recoverable(c.glassOpacity, c.cover));
+        const int bound = recoveryBound(c.glassOpacity, c.cover);
+        Stream random{12345};
+        int worst = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const uint32_t behind = random.next() & 0xFFFFFF, glass = random.next() & 0xFFFFFF;
+            const uint32_t screen = shownPixel(behind, glass, c.glassOpacity, c.cover);
+            const uint32_t back = recoverBehind(screen | 0xFF000000u, glass, c.glassOpacity, c.cover);
+            CHECK((back >> 24) == 0u);
+            worst = std::max(worst, channelDistance(back, behind));
+        }
+        CAPTURE(worst);
+        CHECK(worst <= bound);
+    }
+}
+
+TEST_CASE("the screen pixel of a glass over a background rounds each channel")
+{
+    struct Case {
+        const char* name;
+        uint32_t behind, glass, opacity, cover, expected;
+    };
+    const Case cases[] = {
+        {"full opacity shows the glass", 0x00C800, 0x102030, 255, 0, 0x102030},
+        {"no opacity shows the background", 0x00C800, 0x102030, 0, 0, 0x00C800},
+        // 217 * 255 / 255 + 38 * 0 / 255 = 217; 217 * 0 + 38 * 200 / 255 = 29.8.
+        {"the active opacity", 0x00C800, 0xFF0000, 217, 0, 0xD91E00},
+        {"an opaque cover hides both", 0x00C800, 0xFF0000, 217, 0xFF405060, 0x405060},
+        // Half a cover of white: 128 + 127 * (217 * 255 + 38 * 0) / 65025 = 128 + 108.07.
+        {"a half cover over the glass", 0x000000, 0xFFFFFF, 217, 0x80808080, 0xECECEC},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        CHECK(shownPixel(c.behind, c.glass, c.opacity, c.cover) == c.expected);
+    }
+}
+
+TEST_CASE("a pixel under an opaque part tells nothing of what lies behind it")
+{
+    struct Case {
+        const char* name;
+        uint32_t glassOpacity, cover;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"glass at full opacity", 255, 0, false},
+        {"an opaque cover", 150, 0xFF000000, false},
+        {"the solid glass at the ends of the top edge (alpha 0.81)", 217, coverOf(0x88A8CC, 207), false},
+        {"a caption button's face", 217, coverOf(0xFFFFFF, 240), false},
+        {"the title band (alpha 0.46)", 217, coverOf(0xE6EFF9, 117), true},
+        {"bare glass", 217, 0, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        CHECK(recoverable(c.glassOpacity, c.cover) == c.readable);
+        if (!c.readable) CHECK(recoverBehind(0xAB123456, 0x00FFFFFF, c.glassOpacity, c.cover) == 0x00123456u);
+    }
+}
+
+TEST_CASE("pre-compensated glass makes the screen show the intended glass")
+{
+    SUBCASE("within rounding wherever nothing is clamped")
+    {
+        Stream random{777};
+        int checked = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const uint32_t behind = random.next() & 0xFFFFFF;
+            // An intended glass near the background, as a blur of it is.
+            uint32_t intended = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int v = channelOf(behind, shift) + static_cast<int>(random.next() % 31) - 15;
+                intended |= static_cast<uint32_t>(std::min(std::max(v, 0), 255)) << shift;
+            }
+            for (uint32_t look : {255u, 150u}) {
+                const uint32_t opacity = look == 255 ? 217 : 150;
+                const uint32_t glass = precompensate(intended, behind, look, opacity);
+                // What the look would show: the intended glass at the look's opacity over the background.
+                const uint32_t wanted = shownPixel(behind, intended, look, 0);
+                bool clamped = false;
+                for (int shift = 0; shift < 24; shift += 8)
+                    clamped = clamped || channelOf(glass, shift) == 0 || channelOf(glass, shift) == 255;
+                if (clamped) continue;
+                ++checked;
+                CHECK(channelDistance(shownPixel(behind, glass, opacity, 0), wanted) <= 1);
+            }
+        }
+        CHECK(checked > 6000);
+    }
+    SUBCASE("at the look's own opacity the glass is the intended one")
+    {
+        CHECK(precompensate(0x123456, 0xABCDEF, 150, 150) == 0x123456u);
+        CHECK(precompensate(0xFF123456, 0xABCDEF, 217, 0) == 0x123456u);
+    }
+    SUBCASE("clamped to 0 and 255")
+    {
+        struct Case {
+            const char* name;
+            uint32_t intended, behind, expected;
+        };
+        const Case cases[] = {
+            // (255 * 255 - 38 * 0) / 217 = 299.7: white glow over black.
+            {"white over black", 0xFFFFFF, 0x000000, 0xFFFFFF},
+            // (255 * 0 - 38 * 255) / 217 < 0: black text over white.
+            {"black over white", 0x000000, 0xFFFFFF, 0x000000},
+            // (255 * 100 - 38 * 200) / 217 = 82.49; (255 * 100 - 38 * 0) / 217 = 117.51.
+            {"each channel on its own", 0x646464, 0xC80000, 0x527676},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(c.name);
+            CHECK(precompensate(c.intended, c.behind, 255, 217) == c.expected);
+        }
+    }
+}
+
+namespace {
+
+// A title area of a frame on a simulated screen: the screen composes exactly
+// as shownPixel says, from a background and whatever glass the panel shows.
+struct Area {
+    static constexpr int kWidth = 24, kRows = 8, kGlassRows = 7;
+    std::vector<uint32_t> background = std::vector<uint32_t>(kWidth * kRows);
+    std::vector<uint32_t> onPanel = std::vector<uint32_t>(kWidth * kGlassRows, 0x808080);  // what the panel shows
+    GlassRecovery recovery;
+
+    Area() { recovery.resize(kWidth, kRows, kGlassRows); }
+
+    std::vector<uint32_t> screen(uint32_t opacity) const
+    {
+        std::vector<uint32_t> s(background.size());
+        for (int y = 0, i = 0; y < kRows; ++y)
+            for (int x = 0; x < kWidth; ++x, ++i)
+                s[i] = shownPixel(background[i], y < kGlassRows ? onPanel[i] : 0, y < kGlassRows ? opacity : 0,
+                                  recovery.cover()[i]) |
+                       0xFF000000u;
+        return s;
+    }
+
+    // One pass as the frame makes it: recover, intend a glass (here each row
+    // of the background, lightened), pre-compensate and show it.
+    std::vector<uint32_t> pass(uint32_t opacity)
+    {
+        const std::vector<uint32_t> copy = screen(opacity);
+        std::vector<uint32_t> behind(copy.size()), bitmap(copy.size()), panel(kWidth * kGlassRows);
+        recovery.recover(copy.data(), behind.data());
+        for (size_t i = 0; i < bitmap.size(); ++i) bitmap[i] = (behind[i] >> 1 & 0x7F7F7F) + 0x404040;
+        recovery.compensate(bitmap.data(), behind.data(), 255, opacity, panel.data());
+        recovery.shown(panel.data(), opacity, behind.data());
+        onPanel = panel;
+        return behind;
+    }
+};
+
+}  // namespace
+
+TEST_CASE("a title area recovered pass after pass")
+{
+    Area area;
+    for (int y = 0, i = 0; y < Area::kRows; ++y)
+        for (int x = 0; x < Area::kWidth; ++x, ++i)
+            area.background[i] = static_cast<uint32_t>((x * 10) << 16 | (y * 30) << 8 | ((x * y * 7) & 0xFF));
+    // The top edge's band over the first rows, an opaque button at the right.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < Area::kWidth; ++x)
+            area.recovery.cover()[y * Area::kWidth + x] = coverOf(0xE6EFF9, x >= 18 ? 255 : 117);
+
+    SUBCASE("the glass the panel shows is unknown at first: the copy is taken as it is, once")
+    {
+        const std::vector<uint32_t> first = area.pass(217);
+        const std::vector<uint32_t> copy = [&] {
+            Area blank;
+            blank.background = area.background;
+            blank.recovery.cover() = area.recovery.cover();
+            blank.onPanel = std::vector<uint32_t>(Area::kWidth * Area::kGlassRows, 0x808080);
+            return blank.screen(217);
+        }();
+        for (size_t i = 0; i < first.size(); ++i) CHECK(first[i] == (copy[i] & 0xFFFFFF));
+    }
+
+    SUBCASE("from the second pass the background comes back, and the screen holds still")
+    {
+        area.pass(217);
+        const std::vector<uint32_t> second = area.pass(217);
+        for (int y = 0, i = 0; y < Area::kRows; ++y)
+            for (int x = 0; x < Area::kWidth; ++x, ++i) {
+                CAPTURE(x);
+                CAPTURE(y);
+                // Under the button: the nearest recovered pixel of its row.
+                const int from = y < 3 && x >= 18 ? y * Area::kWidth + 17 : i;
+                CHECK(channelDistance(second[i], area.background[from]) <= recoveryBound(217, area.recovery.cover()[from]));
+            }
+        // The glass made from it, shown: the next copy is what was predicted.
+        CHECK(area.recovery.compare(area.screen(217).data()) == GlassRecovery::Seen::Newest);
+    }
+
+    SUBCASE("a copy taken before the newest glass is drawn is solved with the glass before")
+    {
+        area.pass(217);
+        area.pass(217);
+        // A third glass, far from the second, is painted over the same background.
+        const std::vector<uint32_t> lagging = area.screen(217);
+        std::vector<uint32_t> behind(lagging.size()), bitmap(lagging.size(), 0x000000), panel(area.onPanel.size());
+        area.recovery.recover(lagging.data(), behind.data());
+        area.recovery.compensate(bitmap.data(), behind.data(), 255, 217, panel.data());
+        area.recovery.shown(panel.data(), 217, behind.data());
+        // The compositor has drawn it over the left half only.
+        for (int y = 0; y < Area::kGlassRows; ++y)
+            for (int x = 0; x < Area::kWidth / 2; ++x) area.onPanel[y * Area::kWidth + x] = panel[y * Area::kWidth + x];
+        std::vector<uint32_t> again(lagging.size());
+        area.recovery.recover(area.screen(217).data(), again.data());
+        for (int y = 0, i = 0; y < Area::kRows; ++y)
+            for (int x = 0; x < Area::kWidth; ++x, ++i) {
+                CAPTURE(x);
+                CAPTURE(y);
+                const int from = y < 3 && x >= 18 ? y * Area::kWidth + 17 : i;
+                CHECK(channelDistance(again[i], area.background[from]) <= recoveryBound(217, area.recovery.cover()[from]));
+            }
+    }
+
+    SUBCASE("the comparison tells the newest glass, the one before, and a change")
+    {
+        area.pass(217);
+        area.pass(217);
+        const std::vector<uint32_t> second = area.screen(217);
+        area.pass(217);  // the same background: a glass within rounding of the last
+        CHECK(area.recovery.compare(area.screen(217).data()) == GlassRecovery::Seen::Newest);
+        // A glass far from it shown, the screen still with the one before.
+        std::vector<uint32_t> behind(second.size()), bitmap(second.size(), 0xFFFFFF), panel(area.onPanel.size());
+        area.recovery.recover(area.screen(217).data(), behind.data());
+        area.recovery.compensate(bitmap.data(), behind.data(), 255, 217, panel.data());
+        const std::vector<uint32_t> stillShown = area.screen(217);
+        area.recovery.shown(panel.data(), 217, behind.data());
+        CHECK(area.recovery.compare(stillShown.data()) == GlassRecovery::Seen::Earlier);
+        area.onPanel = panel;
+        CHECK(area.recovery.compare(area.screen(217).data()) == GlassRecovery::Seen::Newest);
+        // One pixel of the background changed enough to show through the glass.
+        area.background[4 * Area::kWidth + 5] ^= 0x400000;
+        CHECK(area.recovery.compare(area.screen(217).data()) == GlassRecovery::Seen::Changed);
+        // Under the opaque button it cannot show, and changes nothing.
+        area.background[4 * Area::kWidth + 5] ^= 0x400000;
+        area.background[1 * Area::kWidth + 20] ^= 0xFFFFFF;
+        CHECK(area.recovery.compare(area.screen(217).data()) == GlassRecovery::Seen::Newest);
+    }
+}
+
+TEST_CASE("pixels that cannot be recovered take their neighbours' values")
+{
+    GlassRecovery r;
+    const int w = 6, rows = 4;
+    r.resize(w, rows, rows);
+    // Glass known (all grey at the inactive opacity), background a different grey per pixel.
+    std::vector<uint32_t> panel(w * rows, 0x808080), background(w * rows), copy(w * rows), behind(w * rows);
+    for (int i = 0; i < w * rows; ++i) background[i] = static_cast<uint32_t>(i * 10) * 0x010101u;
+    r.shown(panel.data(), 150, background.data());
+    auto at = [&](int x, int y) { return y * w + x; };
+    // Hidden: columns 1-2 of row 0 (a window above), all of row 2 (the target), the whole of row 3 but column 5.
+    for (int x = 1; x <= 2; ++x) r.hidden()[at(x, 0)] = 1;
+    for (int x = 0; x < w; ++x) r.hidden()[at(x, 2)] = 1;
+    for (int x = 0; x < 5; ++x) r.hidden()[at(x, 3)] = 1;
+    for (int i = 0; i < w * rows; ++i) copy[i] = shownPixel(background[i], panel[i], 150, 0);
+    r.recover(copy.data(), behind.data());
+    struct Case {
+        const char* name;
+        int x, y, fromX, fromY;
+    };
+    const Case cases[] = {
+        {"a run in a row, its left part from the left", 1, 0, 0, 0},
+        {"a run in a row, its right part from the right", 2, 0, 3, 0},
+        {"a recovered pixel is itself", 4, 1, 4, 1},
+        {"a row with nothing recovered: the row above", 3, 2, 3, 1},
+        {"a row's end from its only recovered pixel", 0, 3, 5, 3},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        CHECK(channelDistance(behind[at(c.x, c.y)], background[at(c.fromX, c.fromY)]) <= recoveryBound(150, 0));
+    }
+
+    SUBCASE("nothing recovered anywhere: the background last recovered")
+    {
+        for (uint8_t& h : r.hidden()) h = 1;
+        std::vector<uint32_t> none(w * rows, 0x5A5A5A);
+        r.recover(copy.data(), none.data());
+        CHECK(none == background);
+    }
+    SUBCASE("a new size forgets the glass: the copy is taken as it is")
+    {
+        r.resize(w, rows + 1, rows);
+        std::vector<uint32_t> bigger(w * (rows + 1), 0xFF010203), out(w * (rows + 1));
+        r.recover(bigger.data(), out.data());
+        CHECK(out == std::vector<uint32_t>(w * (rows + 1), 0x010203));
+        CHECK(r.compare(bigger.data()) == GlassRecovery::Seen::Changed);
+    }
+}
