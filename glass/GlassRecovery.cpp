@@ -79,6 +79,23 @@ void GlassRecovery::resize(int width, int rows, int glassRows)
     forget();
 }
 
+bool GlassRecovery::carry(int dx, int dy, int width, int rows, int glassRows, uint32_t* behind)
+{
+    if (!newest_.known || width_ <= 0 || rows_ <= 0) return false;
+    const int oldWidth = width_, oldRows = rows_;
+    const std::vector<uint32_t> old = newest_.behind;
+    for (int y = 0; y < rows; ++y) {
+        const int fromY = std::clamp(y + dy, 0, oldRows - 1);
+        for (int x = 0; x < width; ++x) {
+            const int fromX = std::clamp(x + dx, 0, oldWidth - 1);
+            behind[static_cast<size_t>(y) * width + x] = old[static_cast<size_t>(fromY) * oldWidth + fromX];
+        }
+    }
+    resize(width, rows, glassRows);
+    forget();
+    return true;
+}
+
 void GlassRecovery::forget()
 {
     newest_.known = false;
@@ -129,6 +146,14 @@ void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind) const
     bool anyTold = false;
     for (int y = 0, i = 0; y < rows_; ++y)
         for (int x = 0; x < width_; ++x, ++i) {
+            if (y >= glassRows_) {
+                // Below the panel no glass lies over the copy.
+                behind[i] = copy[i] & 0x00FFFFFF;
+                told[i] = 1;
+                rowTold[y] = 1;
+                anyTold = true;
+                continue;
+            }
             // The compositor draws a new glass a little after it is painted:
             // a pixel that still shows the glass before is solved with that one.
             const Shown& s = before_.known && !matches(newest_, copy, i, y) && matches(before_, copy, i, y)

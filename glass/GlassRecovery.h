@@ -76,6 +76,7 @@ public:
     std::vector<uint32_t>& cover() { return cover_; }
     std::vector<uint8_t>& hidden() { return hidden_; }
     const std::vector<uint32_t>& cover() const { return cover_; }
+    const std::vector<uint8_t>& hidden() const { return hidden_; }
 
     // How a copy compares with what the screen shows when nothing behind the
     // glass has changed.
@@ -88,7 +89,8 @@ public:
 
     // What lies behind the glass as copy shows it, into behind (width x rows).
     // A pixel that matches the glass before and not the newest is solved with
-    // the glass before. Unrecoverable or hidden pixels take the nearest
+    // the glass before. Rows below the panel are the copy as it is: no
+    // glass lies over them. Unrecoverable or hidden pixels take the nearest
     // recovered one of their row, or else of their column; where nothing of
     // the area was recovered, the background last recovered, or else the copy.
     void recover(const uint32_t* copy, uint32_t* behind) const;
@@ -104,6 +106,15 @@ public:
     // (glassRows rows).
     void compensate(uint32_t* bitmap, const uint32_t* behind, uint32_t lookOpacity, uint32_t glassOpacity,
                     uint32_t* panelGlass) const;
+
+    // The title area moved or changed size on the screen (a drag), by
+    // (dx, dy) for its top-left corner: the screen may still show the glass
+    // where it stood, and a copy at the new place tells nothing reliable yet.
+    // Writes the background last recovered, at the same screen points, into
+    // behind (width x rows of the new size; points outside the old area take
+    // the nearest point inside), takes the new size, and forgets the glass
+    // before. False, and nothing written, when nothing was recovered yet.
+    bool carry(int dx, int dy, int width, int rows, int glassRows, uint32_t* behind);
 
     // Nothing known: the next pass recovers without a glass before.
     void forget();

@@ -357,3 +357,59 @@ TEST_CASE("pixels that cannot be recovered take their neighbours' values")
         CHECK(r.compare(bigger.data()) == GlassRecovery::Seen::Changed);
     }
 }
+
+TEST_CASE("the rows of the copy below the panel are taken as they are, and fill the hidden rows above them")
+{
+    GlassRecovery r;
+    const int w = 3, rows = 3, glassRows = 2;
+    r.resize(w, rows, glassRows);
+    std::vector<uint32_t> panel(w * glassRows, 0x808080), background(w * rows, 0x102030), copy(w * rows);
+    r.shown(panel.data(), 217, background.data());
+    // The target stands over the panel's last row and the row below it.
+    for (int i = w; i < w * rows; ++i) r.hidden()[i] = 1;
+    for (int i = 0; i < w * rows; ++i) copy[i] = shownPixel(background[i], i < w * glassRows ? panel[i] : 0, 217, 0);
+    copy[2 * w + 1] = 0xFF00FF00u;  // the target's own pixel below the panel
+    std::vector<uint32_t> behind(w * rows);
+    r.recover(copy.data(), behind.data());
+    CHECK(behind[2 * w + 1] == 0x0000FF00u);
+    CHECK(behind[2 * w] == (copy[2 * w] & 0xFFFFFF));
+    // The hidden row of the panel: its nearer neighbour, the row above.
+    CHECK(channelDistance(behind[w + 1], 0x102030) <= recoveryBound(217, 0));
+}
+
+TEST_CASE("a title area that moves carries the background last recovered to the same screen points")
+{
+    GlassRecovery r;
+    const int w = 5, rows = 3;
+    r.resize(w, rows, rows - 1);
+    std::vector<uint32_t> panel(w * (rows - 1), 0x808080), background(w * rows);
+    for (int i = 0; i < w * rows; ++i) background[i] = static_cast<uint32_t>(i);
+    std::vector<uint32_t> carried(8 * 4, 0x5A5A5A);
+    CHECK_FALSE(r.carry(1, 0, w, rows, rows - 1, carried.data()));  // nothing recovered yet
+    CHECK(carried[0] == 0x5A5A5Au);
+    r.shown(panel.data(), 217, background.data());
+
+    // Moved one column right and one row down, and grown to 8 x 4.
+    REQUIRE(r.carry(1, 1, 8, 4, 3, carried.data()));
+    auto old = [&](int x, int y) { return background[static_cast<size_t>(y) * w + x]; };
+    struct Case {
+        const char* name;
+        int x, y, fromX, fromY;
+    };
+    const Case cases[] = {
+        {"a point the old area covered", 0, 0, 1, 1},
+        {"another", 3, 1, 4, 2},
+        {"right of the old area: its last column", 6, 0, 4, 1},
+        {"below it: its last row", 2, 3, 3, 2},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        CHECK(carried[static_cast<size_t>(c.y) * 8 + c.x] == old(c.fromX, c.fromY));
+    }
+    // The new size taken, the glass forgotten: it was shown elsewhere.
+    CHECK(r.width() == 8);
+    CHECK(r.rows() == 4);
+    std::vector<uint32_t> copy(8 * 4, 0xFF0A0B0C), out(8 * 4);
+    r.recover(copy.data(), out.data());
+    CHECK(out[0] == 0x0A0B0Cu);
+}
