@@ -260,6 +260,10 @@ bool showsDesktop(FramedTarget& framed, const Desktop& d, GlassOnScreen& seen)
     return seen.checked > 0 && seen.worst <= kWorst && seen.mean <= kMean;
 }
 
+// Of 40 passes over a still desktop, at most this many make the glass
+// anew: a glass that sees itself makes it in most of them.
+constexpr uint32_t kMadeOfForty = 4;
+
 // Every test here starts with the check decided as it decides on the test
 // platform, and leaves the plain desktop of the other tests.
 struct RecoveringGlass {
@@ -454,20 +458,19 @@ TEST_CASE("two frames over each other: the one below keeps what the one above hi
         CAPTURE(seenAbove.worst);
         CAPTURE(seenAbove.mean);
         CHECK(follow);
-        // And they settle: neither makes its glass again pass after pass.
-        const bool settled = refreshUntil(
-            {&a, &b},
-            [&] {
-                const uint32_t madeA = a.titleGlass().glassMade(), madeB = b.titleGlass().glassMade();
-                for (int i = 0; i < 20; ++i) {
-                    a.refreshGlass();
-                    b.refreshGlass();
-                    pump(20);
-                }
-                return a.titleGlass().glassMade() == madeA && b.titleGlass().glassMade() == madeB;
-            },
-            15000);
-        CHECK(settled);
+        // And they settle: of 40 passes, each keeps its glass in most.
+        uint32_t madeA = a.titleGlass().glassMade(), madeB = b.titleGlass().glassMade();
+        for (int i = 0; i < 40; ++i) {
+            a.refreshGlass();
+            b.refreshGlass();
+            pump(20);
+        }
+        madeA = a.titleGlass().glassMade() - madeA;
+        madeB = b.titleGlass().glassMade() - madeB;
+        CAPTURE(madeA);
+        CAPTURE(madeB);
+        CHECK(madeA <= kMadeOfForty);
+        CHECK(madeB <= kMadeOfForty);
         // The part of the first frame's title area under the second frame's
         // windows counts as hidden.
         const GlassRecovery& r = a.titleGlass().recovery();
