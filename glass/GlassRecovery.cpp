@@ -76,6 +76,7 @@ void GlassRecovery::resize(int width, int rows, int glassRows)
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(rows);
     cover_.assign(n, 0);
     hidden_.assign(n, 0);
+    unexplained_.assign(n, 0);
     forget();
 }
 
@@ -124,7 +125,9 @@ GlassRecovery::Seen GlassRecovery::compare(const uint32_t* copy) const
     auto showsAll = [&](const Shown& s) {
         for (int y = 0, i = 0; y < rows_; ++y)
             for (int x = 0; x < width_; ++x, ++i)
-                if (readable(i, y, opacityAt(s, y)) && !matches(s, copy, i, y)) return false;
+                if (readable(i, y, opacityAt(s, y)) && !(static_cast<size_t>(i) < unexplained_.size() && unexplained_[i]) &&
+                    !matches(s, copy, i, y))
+                    return false;
         return true;
     };
     if (showsAll(newest_)) return Seen::Newest;
@@ -132,9 +135,10 @@ GlassRecovery::Seen GlassRecovery::compare(const uint32_t* copy) const
     return Seen::Changed;
 }
 
-void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind) const
+void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind)
 {
     const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(rows_);
+    unexplained_.assign(n, 0);
     if (!newest_.known) {
         // The glass the panel shows is not known yet: the copy as it is, once.
         for (size_t i = 0; i < n; ++i) behind[i] = copy[i] & 0x00FFFFFF;
@@ -162,6 +166,11 @@ void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind) const
             const uint32_t opacity = opacityAt(s, y);
             if (!readable(i, y, opacity)) continue;
             behind[i] = recoverBehind(copy[i], glassAt(s, i, y), opacity, cover_[i]);
+            const uint32_t again = shownPixel(behind[i], glassAt(s, i, y), opacity, cover_[i]);
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>(channel(copy[i], shift)) - static_cast<int>(channel(again, shift))) >
+                    kShownTolerance)
+                    unexplained_[i] = 1;
             told[i] = 1;
             rowTold[y] = 1;
             anyTold = true;

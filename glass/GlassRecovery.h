@@ -93,7 +93,10 @@ public:
     // glass lies over them. Unrecoverable or hidden pixels take the nearest
     // recovered one of their row, or else of their column; where nothing of
     // the area was recovered, the background last recovered, or else the copy.
-    void recover(const uint32_t* copy, uint32_t* behind) const;
+    // A pixel whose copy no background explains (the solved value had to be
+    // clamped: something the frame does not know of stands there) is left out
+    // of later comparisons, so that it cannot keep the glass from settling.
+    void recover(const uint32_t* copy, uint32_t* behind);
 
     // The glass now shown at glassOpacity, made for the background behind
     // (width x rows, as recover gave it); glassRows rows of panel pixels.
@@ -136,6 +139,7 @@ private:
     int width_ = 0, rows_ = 0, glassRows_ = 0;
     std::vector<uint32_t> cover_;
     std::vector<uint8_t> hidden_;
+    std::vector<uint8_t> unexplained_;  // set by recover
     Shown newest_, before_;
 };
 

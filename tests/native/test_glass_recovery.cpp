@@ -413,3 +413,22 @@ TEST_CASE("a title area that moves carries the background last recovered to the 
     r.recover(copy.data(), out.data());
     CHECK(out[0] == 0x0A0B0Cu);
 }
+
+TEST_CASE("a pixel no background explains keeps nothing from settling")
+{
+    GlassRecovery r;
+    const int w = 4, rows = 2;
+    r.resize(w, rows, rows);
+    std::vector<uint32_t> panel(w * rows, 0x808080), background(w * rows, 0x304050), copy(w * rows), behind(w * rows);
+    r.shown(panel.data(), 217, background.data());
+    for (int i = 0; i < w * rows; ++i) copy[i] = shownPixel(background[i], panel[i], 217, 0);
+    // Darker than the glass alone can show: something the frame does not know of stands there.
+    copy[5] = 0x000000;
+    r.recover(copy.data(), behind.data());
+    r.shown(panel.data(), 217, behind.data());
+    CHECK(r.compare(copy.data()) == GlassRecovery::Seen::Newest);
+    // A pixel that is explained still counts.
+    std::vector<uint32_t> changed = copy;
+    changed[2] ^= 0x200000;
+    CHECK(r.compare(changed.data()) == GlassRecovery::Seen::Changed);
+}
