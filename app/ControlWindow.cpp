@@ -9,6 +9,7 @@
 #include "app/ShutdownDialog.h"
 #include "glass/GlassLayer.h"
 #include "glass/RenderMode.h"
+#include "glass/ScreenCopyCheck.h"
 #include "hook/FrameMessages.h"
 #include "tracking/FrameManager.h"
 #include "tracking/SettingsFile.h"
@@ -187,6 +188,8 @@ LRESULT ControlWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         frameEventArrived(wParam, lParam);
         return 0;
     }
+    // Whether a screen copy shows layered windows changes with composition.
+    if (msg == tarnwell::kDwmCompositionChanged) tarnwell::screenCopyCheck.restart();
     return TForm::WndProc(msg, wParam, lParam);
 }
 

@@ -7,6 +7,7 @@
 
 #include "glass/Compose.h"
 #include "glass/FrameLook.h"
+#include "glass/ScreenCopyCheck.h"
 #include "glass/TargetCalls.h"
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
@@ -221,7 +222,7 @@ void GlassFrame::showFrame()
     titlePanel()->SetVisible(true);
     detach(buttonPanel()->Handle());
     addExStyle(titlePanel()->Handle(), WS_EX_LAYERED);
-    SetLayeredWindowAttributes(titlePanel()->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
+    showGlassOpacity(true);
     {
         MeasureOnce once(*this);
         for (int e = 0; e < 4; ++e) paintEdge(e, true);
@@ -233,7 +234,10 @@ void GlassFrame::setActive(bool nowActive)
 {
     if (active == nowActive) return;
     active = nowActive;
-    SetLayeredWindowAttributes(titlePanel()->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
+    showGlassOpacity();
+    // A glass made to show over what lies behind it at one look's opacity is
+    // made anew for the other's.
+    if (screenCopyCheck.recovering()) glassWatch.markStale();
     MeasureOnce once(*this);
     for (int e = 0; e < 4; ++e) paintEdge(e, true);
 }
@@ -311,6 +315,18 @@ void GlassFrame::paintEdge(int edge, bool full)
         drawCaptionButtons(*compose);
         drawCaption(*compose);
         drawIcon(*compose);
+    }
+    if (edge == EdgeTop && screenCopyCheck.result() != ScreenCopies::LeaveLayeredOut) {
+        // Where the title glass recovers what lies behind it, it must know
+        // what the top edge shows over it.
+        GdiFlush();
+        topCover_.width = compose->Width();
+        topCover_.height = compose->Height();
+        const uint32_t* first = compose->ScanLine(0);
+        topCover_.pixels.assign(first, first + static_cast<size_t>(topCover_.width) * topCover_.height);
+        topCover_.window = p;
+        topCover_.from = shownFrom;
+        topCover_.opacity = frameOpacity(active).edges;
     }
     showLayered(window, p, *compose, shownFrom, frameOpacity(active).edges);
     edgeLayout_.composed();

@@ -25,6 +25,20 @@ inline constexpr FrameOpacity kInactiveOpacity{184, 150};
 
 constexpr FrameOpacity frameOpacity(bool active) { return active ? kActiveOpacity : kInactiveOpacity; }
 
+// Where a screen copy shows the frame's own windows, the title panel is shown
+// at no more than this, so that what lies behind it shows through enough to
+// be solved for (glass/GlassRecovery.h); the glass it shows is made so that
+// the screen looks as the look's own opacity would.
+inline constexpr uint8_t kRecoveringGlassOpacity = 217;
+
+// The title panel's layered opacity: the look's, or no more than
+// kRecoveringGlassOpacity where the glass recovers what lies behind it.
+constexpr uint8_t shownGlassOpacity(bool active, bool recovering)
+{
+    const uint8_t look = frameOpacity(active).glass;
+    return recovering && look > kRecoveringGlassOpacity ? kRecoveringGlassOpacity : look;
+}
+
 // A caption button shows its faded face on an inactive frame while it is in
 // its normal state. Under the pointer it shows its own hot face (the close
 // button red) and its glow, pressed its pressed face, as on an active frame.

@@ -326,7 +326,7 @@ void GlassFrame::edgeMouseUp(TObject* sender, TMouseButton, TShiftState, int X, 
         return;
     }
     if (owesStep) dragStep(EdgeTop, X, Y);
-    SetLayeredWindowAttributes(titlePanel()->Handle(), 0, frameOpacity(active).glass, LWA_ALPHA);
+    showGlassOpacity(true);
     drag_.end();
 }
 

@@ -21,12 +21,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "glass/CaptionButtonTable.h"
 #include "glass/CaptionButtons.h"
 #include "glass/FrameGeometry.h"
 #include "glass/GlassLayer.h"
 #include "glass/GlassMemo.h"
+#include "glass/GlassRecovery.h"
 #include "glass/GlassWatch.h"
 #include "glass/FramePanel.h"
 #include "glass/RenderMode.h"
@@ -144,6 +146,10 @@ public:
         // that copies the same finds its glass already made.
         const tarnwell::GlassMemo& lastPass() const { return lastPass_; }
         tarnwell::GlassMemo& lastPass() { return lastPass_; }
+        // Where a screen copy shows the frame's own windows: what the glass
+        // knows of its title area, to recover what lies behind it.
+        const tarnwell::GlassRecovery& recovery() const { return recovery_; }
+        tarnwell::GlassRecovery& recovery() { return recovery_; }
         uint32_t glassMade() const { return glassMade_; }        // refreshes that made the glass
         uint32_t glassKept() const { return glassKept_; }        // refreshes that found it already made
         uint32_t screenCopies() const { return screenCopies_; }  // looks at the screen behind the title area
@@ -168,6 +174,7 @@ public:
         wchar_t title_[kTitleCapacity] = {};
         int32_t captureLevel_ = 0;
         tarnwell::GlassMemo lastPass_;
+        tarnwell::GlassRecovery recovery_;
         uint32_t glassMade_ = 0;
         uint32_t glassKept_ = 0;
         uint32_t screenCopies_ = 0;
@@ -398,6 +405,30 @@ private:
 
     // --- Title glass (TitleGlass_win.cpp).
     RECT glassShownAt_{0, 0, 0, 0};  // the title panel's rectangle when the glass was last painted
+    // Sets the title panel's layered opacity for the look and the way the
+    // glass is made (shownGlassOpacity), when it differs from the one set,
+    // or always.
+    void showGlassOpacity(bool always = false);
+    uint8_t glassOpacity_ = 0;  // the title panel's layered opacity as last set (0: not yet)
+    // The screen-copy decision (glass/ScreenCopyCheck.h) and the opacity the
+    // glass was last made under: a glass made under others is made anew.
+    uint32_t glassDecision_ = 0;
+    uint8_t glassMadeAt_ = 0;
+    // What the glass recovers from a copy: the frame's layers over the title
+    // area and the windows above it, read when the glass is made anew.
+    void readWhatCovers(const RECT& area);
+    std::vector<uint32_t> behind_;      // what lies behind the title area, as last recovered
+    std::vector<uint32_t> panelGlass_;  // the panel's pixels as the glass shows them
+    // The top edge's picture as last shown (EdgePainting_win.cpp), where the
+    // glass recovers: its pixels, the edge window's place, the point of the
+    // picture it begins to show, and its constant opacity.
+    struct TopCover {
+        std::vector<uint32_t> pixels;
+        int32_t width = 0, height = 0;
+        tarnwell::Placement window{0, 0, 0, 0};
+        tarnwell::Origin from{0, 0};
+        uint8_t opacity = 255;
+    } topCover_;
 };
 
 }  // namespace tarnwell

@@ -17,11 +17,20 @@ size_t pixelCount(int width, int rows)
 }
 }  // namespace
 
-bool GlassMemo::sameInput(const uint32_t* copy, int width, int rows, const wchar_t* title, RenderMode mode) const
+bool GlassMemo::madeFor(int width, int rows, const wchar_t* title, RenderMode mode) const
 {
     if (!complete_ || width != width_ || rows != rows_ || mode != mode_) return false;
-    if (title_.compare(title ? title : L"") != 0) return false;
-    return samePixels(copy, input_.data(), pixelCount(width, rows));
+    return title_.compare(title ? title : L"") == 0;
+}
+
+bool GlassMemo::sameInput(const uint32_t* copy, int width, int rows, const wchar_t* title, RenderMode mode) const
+{
+    return madeFor(width, rows, title, mode) && samePixels(copy, input_.data(), pixelCount(width, rows));
+}
+
+void GlassMemo::replaceInput(const uint32_t* copy)
+{
+    std::copy(copy, copy + input_.size(), input_.begin());
 }
 
 void GlassMemo::keepInput(const uint32_t* copy, int width, int rows, const wchar_t* title, RenderMode mode)

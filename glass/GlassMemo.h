@@ -32,6 +32,14 @@ public:
     // nothing written) when no glass is kept.
     bool restoreGlass(uint32_t* into) const;
 
+    // Whether a glass is kept for this size, caption and mode, whatever copy
+    // it was made from.
+    bool madeFor(int width, int rows, const wchar_t* title, RenderMode mode) const;
+    // The copy that now stands for the kept glass (width * rows pixels of the
+    // size kept): where the screen shows the glass itself, the copy of a
+    // screen that shows the kept glass over the background it was made from.
+    void replaceInput(const uint32_t* copy);
+
     // Nothing kept: the next pass is made in full.
     void forget();
 

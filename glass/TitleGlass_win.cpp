@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "glass/Blur.h"
+#include "glass/FrameLook.h"
+#include "glass/ScreenCopyCheck.h"
+#include "ui/Handles.h"
 
 namespace tarnwell {
 
@@ -35,8 +38,21 @@ void GlassFrame::refreshGlass()
         Busy() { glassLayer.refreshBusy = true; }
         ~Busy() { glassLayer.refreshBusy = false; }
     } busy;
+    // Whether the copy shows the frame's own windows, decided once for the
+    // program (glass/ScreenCopyCheck.h); until then, and where it does not,
+    // the copy is taken as it is.
+    const bool recovering = screenCopyCheck.step(glassClock()) == ScreenCopies::ShowLayered;
+    showGlassOpacity();
     TBitmap& bitmap = titleGlass_.capture();
     GlassMemo& memo = titleGlass_.lastPass();
+    GlassRecovery& recovery = titleGlass_.recovery();
+    // A glass made under another decision or opacity is made anew.
+    if (glassDecision_ != screenCopyCheck.decisions() || glassMadeAt_ != glassOpacity_) {
+        memo.forget();
+        recovery.forget();
+        glassDecision_ = screenCopyCheck.decisions();
+        glassMadeAt_ = glassOpacity_;
+    }
     const wchar_t* title = titleGlass_.title();
     RECT shownAt{0, 0, 0, 0};
     uint32_t* rows = nullptr;
@@ -51,27 +67,70 @@ void GlassFrame::refreshGlass()
         const int w = shownAt.right - shownAt.left, h = shownAt.bottom - shownAt.top;
         if (bitmap.Width() != w) bitmap.SetWidth(w);
         if (bitmap.Height() != h + 2) bitmap.SetHeight(h + 2);
+        const RECT lookedBefore = titleGlass_.lookedAt();
         titleGlass_.copied(shownAt);
         // From here on, a report of a change is one this copy may miss.
         glassWatch.looked(glassClock(), glassLayer.renderMode);
 
-        // What lies behind the title area, without CAPTUREBLT: the frame's own
-        // layered windows stay out of the copy. Rows 0 to h in one copy: the same
-        // pixels as h + 1 copies of one row each, at a fraction of the cost where
-        // every copy from the screen is a round trip to the display server.
+        // What lies behind the title area. Without CAPTUREBLT, so that on
+        // Windows XP the frame's own layered windows stay out of the copy;
+        // where they are in, the glass recovers what lies behind them. Rows 0
+        // to h in one copy: the same pixels as h + 1 copies of one row each, at
+        // a fraction of the cost where every copy from the screen is a round
+        // trip to the display server.
         HDC dc = bitmap.Canvas().Handle();
         BitBlt(dc, 0, 0, w, h + 1, screen.get(), shownAt.left, shownAt.top, SRCCOPY);
 
         // Rows 0 to h lie one after another in the bitmap (null when it is empty).
         rows = bitmap.ScanLine(0);
+        // A panel moved since the last look (a drag) may still show on the
+        // screen where it stood: its copy is not solved.
+        const bool moved = recovering && !EqualRect(&lookedBefore, &shownAt);
+        if (recovering && rows && !moved) recovery.resize(w, h + 1, h);
         if (rows && memo.sameInput(rows, w, h + 1, title, glassLayer.renderMode)) {
             // The glow and the blurs would make the glass the panel shows already.
             memo.restoreGlass(rows);
             titleGlass_.kept();
             kept = true;
+        } else if (const GlassRecovery::Seen seen = recovering && rows && !moved && memo.madeFor(w, h + 1, title, glassLayer.renderMode)
+                                                        ? recovery.compare(rows)
+                                                        : GlassRecovery::Seen::Changed;
+                   seen != GlassRecovery::Seen::Changed) {
+            // The screen shows a glass already made over the background it was
+            // made from (the newest, or the one before while the compositor has
+            // not drawn the newest yet): nothing behind it changed beyond what
+            // the 8-bit rounding of the screen moves. A copy of the newest
+            // stands for it from now on, so that a still screen is kept by the
+            // comparison above.
+            if (seen == GlassRecovery::Seen::Newest) memo.replaceInput(rows);
+            memo.restoreGlass(rows);
+            titleGlass_.kept();
+            kept = true;
+        } else if (rows) {
+            memo.keepInput(rows, w, h + 1, title, glassLayer.renderMode);
+            if (recovering) {
+                behind_.resize(static_cast<size_t>(w) * (h + 1));
+                // Moved: the background last recovered, carried to the new
+                // place (the desktop stays where it is); solved again once the
+                // panel holds still.
+                const bool carried = moved && recovery.carry(shownAt.left - lookedBefore.left,
+                                                             shownAt.top - lookedBefore.top, w, h + 1, h,
+                                                             behind_.data());
+                if (!carried) recovery.resize(w, h + 1, h);
+                readWhatCovers(shownAt);
+                if (!carried) recovery.recover(rows, behind_.data());
+                std::copy(behind_.begin(), behind_.end(), rows);
+            }
+            drawGlowTitle(bitmap, kGlowTitleOrigin.x, kGlowTitleOrigin.y - captionLift_, w, h);
+            if (recovering) {
+                GdiFlush();
+                panelGlass_.resize(static_cast<size_t>(w) * h);
+                recovery.compensate(bitmap.ScanLine(0), behind_.data(), frameOpacity(active).glass, glassOpacity_,
+                                    panelGlass_.data());
+                recovery.shown(panelGlass_.data(), glassOpacity_, behind_.data());
+            }
         } else {
-            if (rows) memo.keepInput(rows, w, h + 1, title, glassLayer.renderMode);
-            else memo.forget();
+            memo.forget();
             drawGlowTitle(bitmap, kGlowTitleOrigin.x, kGlowTitleOrigin.y - captionLift_, w, h);
         }
     }
@@ -89,6 +148,85 @@ void GlassFrame::refreshGlass()
     glassShownAt_ = shownAt;
     if (rows) memo.keepGlass(bitmap.ScanLine(0));
     titleGlass_.made();
+}
+
+void GlassFrame::showGlassOpacity(bool always)
+{
+    const uint8_t opacity = shownGlassOpacity(active, screenCopyCheck.recovering());
+    if (opacity == glassOpacity_ && !always) return;
+    glassOpacity_ = opacity;
+    SetLayeredWindowAttributes(titlePanel()->Handle(), 0, opacity, LWA_ALPHA);
+}
+
+void GlassFrame::readWhatCovers(const RECT& area)
+{
+    GlassRecovery& recovery = titleGlass_.recovery();
+    const int w = recovery.width(), rowCount = recovery.rows();
+    std::vector<uint32_t>& cover = recovery.cover();
+    std::vector<uint8_t>& hidden = recovery.hidden();
+
+    // The top edge over the title area: its picture with its constant opacity.
+    const TopCover& top = topCover_;
+    const uint32_t scale = top.opacity;
+    for (int y = 0, i = 0; y < rowCount; ++y)
+        for (int x = 0; x < w; ++x, ++i) {
+            const int ex = area.left + x - top.window.x, ey = area.top + y - top.window.y;
+            const int px = ex + top.from.x, py = ey + top.from.y;
+            uint32_t c = 0;
+            if (ex >= 0 && ey >= 0 && ex < top.window.width && ey < top.window.height && px >= 0 && py >= 0 &&
+                px < top.width && py < top.height) {
+                c = top.pixels[static_cast<size_t>(py) * top.width + px];
+                if (scale != 255) {
+                    uint32_t scaled = 0;
+                    for (int shift = 0; shift < 32; shift += 8)
+                        scaled |= ((((c >> shift) & 0xFF) * scale + 127) / 255) << shift;
+                    c = scaled;
+                }
+            }
+            cover[i] = c;
+        }
+
+    // Every window above the title panel on the screen but the top edge: its
+    // target, the glow of a hot button, other programs' windows, other
+    // frames' windows. What lies under them cannot be seen; a frame above
+    // another takes the one below, glass and all, for its background.
+    std::fill(hidden.begin(), hidden.end(), 0);
+    const HWND topEdge = edgePanel(EdgeTop)->Handle();
+    auto hide = [&](const RECT& r) {
+        const int left = std::max<int>(r.left - area.left, 0), right = std::min<int>(r.right - area.left, w);
+        const int first = std::max<int>(r.top - area.top, 0), last = std::min<int>(r.bottom - area.top, rowCount);
+        for (int y = first; y < last; ++y)
+            for (int x = left; x < right; ++x) hidden[static_cast<size_t>(y) * w + x] = 1;
+    };
+    const RECT copied{area.left, area.top, area.left + w, area.top + rowCount};
+    vcl::UniqueRegion shape(CreateRectRgn(0, 0, 0, 0));
+    std::vector<char> data;
+    // Bounded: a desktop of more windows than this above a frame leaves the
+    // rest counted as background.
+    int looked = 0;
+    for (HWND above = GetWindow(titlePanel()->Handle(), GW_HWNDPREV); above && looked < 512;
+         above = GetWindow(above, GW_HWNDPREV), ++looked) {
+        if (above == topEdge || !IsWindowVisible(above)) continue;
+        RECT r, meet;
+        if (!GetWindowRect(above, &r) || !IntersectRect(&meet, &r, &copied)) continue;
+        // A window cut to a region (a framed window's caption is cut away)
+        // covers only that.
+        const int kind = shape ? GetWindowRgn(above, shape.get()) : ERROR;
+        if (kind != SIMPLEREGION && kind != COMPLEXREGION) {
+            hide(meet);
+            continue;
+        }
+        OffsetRgn(shape.get(), r.left, r.top);
+        const DWORD size = GetRegionData(shape.get(), 0, nullptr);
+        data.resize(size);
+        if (size == 0 || GetRegionData(shape.get(), size, reinterpret_cast<RGNDATA*>(data.data())) == 0) {
+            hide(meet);
+            continue;
+        }
+        const RGNDATA* region = reinterpret_cast<const RGNDATA*>(data.data());
+        const RECT* parts = reinterpret_cast<const RECT*>(region->Buffer);
+        for (DWORD k = 0; k < region->rdh.nCount; ++k) hide(parts[k]);
+    }
 }
 
 GlassFrame::TitleGlass::TitleGlass() : capture_(std::make_unique<TBitmap>())

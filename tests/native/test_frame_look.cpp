@@ -12,6 +12,7 @@
 
 #include "glass/CaptionButtonTable.h"
 #include "glass/FrameLook.h"
+#include "glass/GlassRecovery.h"
 #include "ui/BmpFormat.h"
 
 #ifndef TARNWELL_ART_DIR
@@ -57,6 +58,28 @@ TEST_CASE("the inactive look is paler than the active one, which is the skins' o
     CHECK(frameOpacity(false).glass < 224);
     CHECK(frameOpacity(false).edges > 96);
     CHECK(frameOpacity(false).glass > 96);
+}
+
+TEST_CASE("the title panel's opacity: the look's own, below full where the glass recovers what lies behind it")
+{
+    struct Case {
+        bool active, recovering;
+        uint8_t shown;
+    };
+    const Case cases[] = {
+        {true, false, 255},
+        {false, false, frameOpacity(false).glass},
+        {true, true, kRecoveringGlassOpacity},
+        // Already see-through enough.
+        {false, true, frameOpacity(false).glass},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.active);
+        CAPTURE(c.recovering);
+        CHECK(shownGlassOpacity(c.active, c.recovering) == c.shown);
+    }
+    // Enough of what lies behind shows through to be solved for.
+    CHECK(recoverable(kRecoveringGlassOpacity, 0));
 }
 
 TEST_CASE("a button shows its faded face only on an inactive frame, in its normal state")

@@ -97,6 +97,23 @@ TEST_CASE("a kept glass is given back only for the very same input")
         CHECK(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
     }
 
+    SUBCASE("the glass kept for a size, caption and mode, whatever its copy; another copy may stand for it")
+    {
+        const std::vector<uint32_t> other = picture(w, rows, 3);
+        CHECK(memo.madeFor(w, rows, L"Untitled - Notepad", RenderMode::Realtime));
+        CHECK_FALSE(memo.madeFor(w, rows, L"Untitled - Notepae", RenderMode::Realtime));
+        CHECK_FALSE(memo.madeFor(w, rows, L"Untitled - Notepad", RenderMode::Slow));
+        CHECK_FALSE(memo.madeFor(w - 1, rows, L"Untitled - Notepad", RenderMode::Realtime));
+        memo.replaceInput(other.data());
+        CHECK(memo.sameInput(other.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
+        CHECK_FALSE(memo.sameInput(copy.data(), w, rows, L"Untitled - Notepad", RenderMode::Realtime));
+        std::vector<uint32_t> into(copy.size(), 0);
+        CHECK(memo.restoreGlass(into.data()));
+        CHECK(into == glass);
+        memo.forget();
+        CHECK_FALSE(memo.madeFor(w, rows, L"Untitled - Notepad", RenderMode::Realtime));
+    }
+
     SUBCASE("a new input replaces the old one, and forget drops it")
     {
         const std::vector<uint32_t> other = picture(w, rows, 2);

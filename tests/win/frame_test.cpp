@@ -16,6 +16,7 @@
 #include "glass/GlassFrame.h"
 #include "glass/FrameGeometry.h"
 #include "glass/FrameLook.h"
+#include "glass/ScreenCopyCheck.h"
 #include "glass/TargetShape.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/GlassFrameTestApi.h"
@@ -798,7 +799,7 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
     // The active look is the skins' own.
     CHECK(g.active);
     edgeShows(kActiveOpacity.edges - lookonscreen::kOpacityTolerance, kActiveOpacity.edges + lookonscreen::kOpacityTolerance);
-    CHECK(glassOpacity() == 255);
+    CHECK(glassOpacity() == shownGlassOpacity(true, screenCopyCheck.recovering()));
     for (int i = 0; i < kButtonCount; ++i) CHECK(face(i).first == face(i).second);
     const int redActive = lookonscreen::closeButtonRedness(top);
     CHECK(redActive >= lookonscreen::kRedFace);
@@ -834,7 +835,7 @@ TEST_CASE("an inactive frame is paler: edges and glass more see-through, caption
     {
         g.setActive(true);
         edgeShows(kActiveOpacity.edges - lookonscreen::kOpacityTolerance, kActiveOpacity.edges + lookonscreen::kOpacityTolerance);
-        CHECK(glassOpacity() == 255);
+        CHECK(glassOpacity() == shownGlassOpacity(true, screenCopyCheck.recovering()));
         for (int i = 0; i < kButtonCount; ++i) CHECK(face(i).first == face(i).second);
         const uint32_t after = g.edgeLayout().edgesComposed();
         g.setActive(true);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "glass/GlassFrame.h"
+#include "glass/ScreenCopyCheck.h"
 #include "glass/GlassWatch.h"
 #include "hook/EventCodes.h"
 #include "hook/FrameMessages.h"
@@ -132,6 +133,8 @@ struct Watched {
 
     Watched()
     {
+        // The copy taken as it is: its top row is what the scenery shows.
+        screenCopyCheck.force(ScreenCopies::LeaveLayeredOut);
         glassLayer.clock = testClock;
         glassLayer.renderMode = tarnwell::RenderMode::Realtime;
         manager = &wm;
@@ -153,6 +156,7 @@ struct Watched {
         wm.destroyAllFrames();
         glassLayer.reset();  // the program's own clock again
         glassLayer.renderMode = savedMode;
+        screenCopyCheck.force(ScreenCopies::Unknown);
     }
     Watched(const Watched&) = delete;
     Watched& operator=(const Watched&) = delete;

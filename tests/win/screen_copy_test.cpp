@@ -13,6 +13,7 @@
 
 #include "glass/GlassFrame.h"
 #include "glass/FrameGeometry.h"
+#include "glass/ScreenCopyCheck.h"
 #include "tests/win/support/GlassFrameTestApi.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/PaintedWindow.h"
@@ -127,6 +128,9 @@ struct TitleOverPattern {
 
     explicit TitleOverPattern(const wchar_t* targetTitle) : target(targetTitle, WindowPlace{200, 150, 500, 350})
     {
+        // The glass of a copy that leaves layered windows out, as on Windows
+        // XP: made from the copy as it is (glass_behind_test tests the other way).
+        screenCopyCheck.force(ScreenCopies::LeaveLayeredOut);
         REQUIRE(target.hwnd != nullptr);
         pump(100);
 
@@ -148,6 +152,7 @@ struct TitleOverPattern {
         pattern = std::make_unique<PatternWindow>(left - 8, top - 6, w + 16, h + 12);
         REQUIRE(waitFor([&] { return showsPattern(*pattern, left + w - 3, top + h); }, 5000));
     }
+    ~TitleOverPattern() { screenCopyCheck.force(ScreenCopies::Unknown); }
 };
 
 }  // namespace

@@ -150,15 +150,20 @@ inline int closeButtonRedness(const RECT& topEdge)
 
 // Which of the two looks the three readings show: "active", "inactive", or
 // "unclear" when they agree with neither. The edge's opacity is read to a
-// few 255ths; the close button is red only in its own face.
+// few 255ths; the close button is red only in its own face. The glass's
+// opacity is the look's own, or where the glass recovers what lies behind it
+// (as it does under Wine) the one it is shown at then.
 constexpr int kOpacityTolerance = 10, kRedFace = 40, kGreyFace = 15;
 inline const char* lookName(int edge, int glass, int red)
 {
     using tarnwell::frameOpacity;
+    using tarnwell::shownGlassOpacity;
     auto within = [](int seen, int want) { return seen >= want - kOpacityTolerance && seen <= want + kOpacityTolerance; };
-    if (within(edge, frameOpacity(true).edges) && glass == frameOpacity(true).glass && red >= kRedFace) return "active";
-    if (within(edge, frameOpacity(false).edges) && glass == frameOpacity(false).glass && red < kGreyFace)
-        return "inactive";
+    auto glassOf = [glass](bool active) {
+        return glass == shownGlassOpacity(active, false) || glass == shownGlassOpacity(active, true);
+    };
+    if (within(edge, frameOpacity(true).edges) && glassOf(true) && red >= kRedFace) return "active";
+    if (within(edge, frameOpacity(false).edges) && glassOf(false) && red < kGreyFace) return "inactive";
     return "unclear";
 }
 
