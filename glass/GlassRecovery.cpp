@@ -122,11 +122,13 @@ bool GlassRecovery::matches(const Shown& s, const uint32_t* copy, int i, int y) 
 GlassRecovery::Seen GlassRecovery::compare(const uint32_t* copy) const
 {
     if (!newest_.known) return Seen::Changed;
+    const int allowed = width_ * rows_ / kShownOutlierShare;
     auto showsAll = [&](const Shown& s) {
+        int off = 0;
         for (int y = 0, i = 0; y < rows_; ++y)
             for (int x = 0; x < width_; ++x, ++i)
                 if (readable(i, y, opacityAt(s, y)) && !(static_cast<size_t>(i) < unexplained_.size() && unexplained_[i]) &&
-                    !matches(s, copy, i, y))
+                    !matches(s, copy, i, y) && ++off > allowed)
                     return false;
         return true;
     };

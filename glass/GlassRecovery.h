@@ -32,6 +32,15 @@ constexpr uint32_t kMinBehindShare = 65025 / 24;
 // over the same background: the two blends of the screen each round to 8 bits.
 constexpr int kShownTolerance = 2;
 
+// How many of the pixels compared may lie beyond kShownTolerance while the
+// copy still counts as showing the same glass over the same background: one
+// in this many. A few pixels where the screen's rounding differs from
+// shownPixel (the rounded corners of the top edge, the rim of the glow, where
+// a small share of the background amplifies every level) would otherwise keep
+// a still glass from settling; a change behind the glass that shows in its
+// blur moves more pixels than that.
+constexpr int kShownOutlierShare = 512;
+
 // The screen pixel the glass g, shown at opacity glassOpacity under cover,
 // makes over behind: rounded to 8 bits per channel.
 uint32_t shownPixel(uint32_t behind, uint32_t glass, uint32_t glassOpacity, uint32_t cover);

@@ -44,6 +44,7 @@
 #include "tests/win/support/BenchSupport.h"
 #include "glass/Blur.h"
 #include "glass/GlassFrame.h"
+#include "glass/ScreenCopyCheck.h"
 #include "hook/FrameMessages.h"
 #include "tests/win/support/HiddenOwner.h"
 #include "tests/win/support/PaintedWindow.h"
@@ -294,8 +295,13 @@ double keptPart(const GlassCounts& a, const GlassCounts& b)
 }
 
 // The frames' windows hidden or shown again (edges, title panel, button panel).
+// Hidden, the frame windows are out of every copy, as on Windows XP: the
+// glass then takes the copy as it is, as it does there.
 void showFrameWindows(bool show)
 {
+    static ScreenCopies shownCopies = ScreenCopies::Unknown;
+    if (!show) shownCopies = screenCopyCheck.result();
+    screenCopyCheck.force(show ? shownCopies : ScreenCopies::LeaveLayeredOut);
     for (const FrameNode& n : manager->frames()) {
         GlassFrame& g = *n.glass;
         HWND windows[] = {g.edgePanel(0)->Handle(), g.edgePanel(1)->Handle(), g.edgePanel(2)->Handle(),

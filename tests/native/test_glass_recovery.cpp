@@ -432,3 +432,30 @@ TEST_CASE("a pixel no background explains keeps nothing from settling")
     changed[2] ^= 0x200000;
     CHECK(r.compare(changed.data()) == GlassRecovery::Seen::Changed);
 }
+
+TEST_CASE("a few pixels off by the screen's rounding keep a still glass; a patch changed behind does not")
+{
+    GlassRecovery r;
+    const int w = 160, rows = 16;
+    r.resize(w, rows, rows);
+    std::vector<uint32_t> panel(w * rows), background(w * rows);
+    for (int i = 0; i < w * rows; ++i) {
+        panel[i] = 0x909aa4 + static_cast<uint32_t>(i % 7);
+        background[i] = static_cast<uint32_t>((i * 37) & 0xFF) << 8 | 0x400000;
+    }
+    r.shown(panel.data(), 217, background.data());
+    std::vector<uint32_t> copy(w * rows);
+    for (int i = 0; i < w * rows; ++i) copy[i] = shownPixel(background[i], panel[i], 217, 0);
+
+    // The rounded corners and the glow's rim, where the compositor's
+    // rounding and the model's part by a few levels.
+    std::vector<uint32_t> rounded = copy;
+    for (int i : {3 * w + 2, 4 * w + 5, 9 * w + 80, 12 * w + 151}) rounded[i] += 0x000006;
+    CHECK(r.compare(rounded.data()) == GlassRecovery::Seen::Newest);
+
+    // An icon-sized patch behind the glass changed colour.
+    std::vector<uint32_t> patched = copy;
+    for (int y = 4; y < 12; ++y)
+        for (int x = 40; x < 48; ++x) patched[y * w + x] = shownPixel(0xE0E0E0, panel[y * w + x], 217, 0);
+    CHECK(r.compare(patched.data()) == GlassRecovery::Seen::Changed);
+}
