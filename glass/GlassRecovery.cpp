@@ -76,7 +76,6 @@ void GlassRecovery::resize(int width, int rows, int glassRows)
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(rows);
     cover_.assign(n, 0);
     hidden_.assign(n, 0);
-    unexplained_.assign(n, 0);
     forget();
 }
 
@@ -101,6 +100,21 @@ void GlassRecovery::forget()
 {
     newest_.known = false;
     before_.known = false;
+    fresh_ = false;
+    waited_ = 0;
+    lastCopy_.clear();
+}
+
+bool GlassRecovery::readyToSolve(const uint32_t* copy)
+{
+    const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(rows_);
+    const bool held = lastCopy_.size() == n && std::equal(copy, copy + n, lastCopy_.begin());
+    lastCopy_.assign(copy, copy + n);
+    if (!fresh_ || held || ++waited_ > kWaitLooks) {
+        waited_ = 0;
+        return true;
+    }
+    return false;
 }
 
 bool GlassRecovery::readable(int i, int y, uint32_t opacity) const
@@ -127,8 +141,7 @@ GlassRecovery::Seen GlassRecovery::compare(const uint32_t* copy) const
         int off = 0;
         for (int y = 0, i = 0; y < rows_; ++y)
             for (int x = 0; x < width_; ++x, ++i)
-                if (readable(i, y, opacityAt(s, y)) && !(static_cast<size_t>(i) < unexplained_.size() && unexplained_[i]) &&
-                    !matches(s, copy, i, y) && ++off > allowed)
+                if (readable(i, y, opacityAt(s, y)) && !matches(s, copy, i, y) && ++off > allowed)
                     return false;
         return true;
     };
@@ -140,7 +153,6 @@ GlassRecovery::Seen GlassRecovery::compare(const uint32_t* copy) const
 void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind)
 {
     const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(rows_);
-    unexplained_.assign(n, 0);
     if (!newest_.known) {
         // The glass the panel shows is not known yet: the copy as it is, once.
         for (size_t i = 0; i < n; ++i) behind[i] = copy[i] & 0x00FFFFFF;
@@ -168,11 +180,6 @@ void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind)
             const uint32_t opacity = opacityAt(s, y);
             if (!readable(i, y, opacity)) continue;
             behind[i] = recoverBehind(copy[i], glassAt(s, i, y), opacity, cover_[i]);
-            const uint32_t again = shownPixel(behind[i], glassAt(s, i, y), opacity, cover_[i]);
-            for (int shift = 0; shift < 24; shift += 8)
-                if (std::abs(static_cast<int>(channel(copy[i], shift)) - static_cast<int>(channel(again, shift))) >
-                    kShownTolerance)
-                    unexplained_[i] = 1;
             told[i] = 1;
             rowTold[y] = 1;
             anyTold = true;
@@ -217,6 +224,8 @@ void GlassRecovery::shown(const uint32_t* panelGlass, uint32_t glassOpacity, con
     newest_.behind.assign(behind, behind + n);
     newest_.opacity = glassOpacity;
     newest_.known = true;
+    fresh_ = true;
+    waited_ = 0;
 }
 
 void GlassRecovery::compensate(uint32_t* bitmap, const uint32_t* behind, uint32_t lookOpacity,

@@ -96,6 +96,21 @@ public:
     };
     Seen compare(const uint32_t* copy) const;
 
+    // A copy showed the newest glass: the screen has drawn it.
+    void confirmed() { fresh_ = false; }
+
+    // Whether a copy that compare() found Changed may be solved now. Right
+    // after a new glass was shown the screen may not show it yet (the
+    // compositor draws late, and under load more than one look late), and a
+    // copy solved with a glass it does not show is solved wrongly by several
+    // times the difference; the glass made from that is wrong again at the
+    // next look, and so on until it is clamped black or white. So until a
+    // copy confirmed the newest glass, a copy is solved only once the screen
+    // held still from one look to the next (two copies alike), or after
+    // kWaitLooks looks, so that a background that keeps changing is followed.
+    static constexpr int kWaitLooks = 2;
+    bool readyToSolve(const uint32_t* copy);
+
     // What lies behind the glass as copy shows it, into behind (width x rows).
     // A pixel that matches the glass before and not the newest is solved with
     // the glass before. Rows below the panel are the copy as it is: no
@@ -103,8 +118,10 @@ public:
     // recovered one of their row, or else of their column; where nothing of
     // the area was recovered, the background last recovered, or else the copy.
     // A pixel whose copy no background explains (the solved value had to be
-    // clamped: something the frame does not know of stands there) is left out
-    // of later comparisons, so that it cannot keep the glass from settling.
+    // clamped: something the frame does not know of stands there, or the
+    // copy did not show the glass it was solved with) counts in later
+    // comparisons as any other: a few are within kShownOutlierShare, more
+    // make the next look solve again.
     void recover(const uint32_t* copy, uint32_t* behind);
 
     // The glass now shown at glassOpacity, made for the background behind
@@ -148,7 +165,9 @@ private:
     int width_ = 0, rows_ = 0, glassRows_ = 0;
     std::vector<uint32_t> cover_;
     std::vector<uint8_t> hidden_;
-    std::vector<uint8_t> unexplained_;  // set by recover
+    std::vector<uint32_t> lastCopy_;  // the copy of the last look that waited
+    bool fresh_ = false;              // the newest glass shown, not yet seen on the screen
+    int waited_ = 0;                  // looks waited since it was shown
     Shown newest_, before_;
 };
 

@@ -102,10 +102,21 @@ void GlassFrame::refreshGlass()
             // the 8-bit rounding of the screen moves. A copy of the newest
             // stands for it from now on, so that a still screen is kept by the
             // comparison above.
-            if (seen == GlassRecovery::Seen::Newest) memo.replaceInput(rows);
+            if (seen == GlassRecovery::Seen::Newest) {
+                memo.replaceInput(rows);
+                recovery.confirmed();
+            }
             memo.restoreGlass(rows);
             titleGlass_.kept();
             kept = true;
+        } else if (recovering && rows && !moved && memo.madeFor(w, h + 1, title, glassLayer.renderMode) &&
+                   !recovery.readyToSolve(rows)) {
+            // The screen may not show the newest glass yet: it is kept, and
+            // the next pass looks again.
+            memo.restoreGlass(rows);
+            titleGlass_.kept();
+            kept = true;
+            glassWatch.markStale();
         } else if (rows) {
             memo.keepInput(rows, w, h + 1, title, glassLayer.renderMode);
             if (recovering) {

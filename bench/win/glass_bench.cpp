@@ -4,11 +4,12 @@
 //            z-order, moved to and fro every 40 ms under their title bars
 //            (each move timed: the report of the move is answered once the
 //            program has handled it, glass and all);
-//   repaint  a window of the benchmark over the upper rows of the newest
-//            Notepad's title area changes colour 10 times a second, each time
-//            by a sent repaint, without moving; the glass just below it is
-//            read off the screen until it changes (under Wine it shows the top
-//            edge blended over the new colour): how late the glass follows.
+//   repaint  a window of the benchmark behind the upper rows of the newest
+//            Notepad's title area, below every Notepad in the z-order,
+//            changes colour 10 times a second, each time by a sent repaint,
+//            without moving; the glass just right of it, where only the blur
+//            carries its colour, is read off the screen until it changes: how
+//            late the glass follows.
 // For each: the program's processor share (read from the host) and the mode
 // its label shows, read every 110 ms with the control window held in front.
 //
@@ -17,12 +18,11 @@
 // --dir: the folder of the Tarnwell.exe to run (its LIB\ and tarnwell.dll
 // beside it); by default this program's own. Run from the folder of the programs.
 //
-// Under Wine a screen copy shows the frame's own windows, and the title panel
-// is opaque: a window behind the glass cannot be seen by it at all there. The
-// repainting window therefore lies over the top rows of the title area, where
-// the copy sees it as a copy on Windows sees a window behind the glass; the
-// glass shows those rows one row lower, below the window's edge, where the
-// benchmark reads them.
+// Under Wine a screen copy shows the frame's own windows; the program finds
+// that out and recovers what lies behind its glass from the copy, so the
+// repainting window lies behind the glass as it would on Windows. A program
+// that takes the copy as it is there sees only its own glass and never
+// follows.
 #include <functional>
 #include <map>
 #include <memory>
@@ -214,15 +214,19 @@ int main(int argc, char** argv)
             const RECT title = wintest::expectedFrame(newest)[4];
             constexpr int kRows = 13;  // the window covers the title area's rows 0 to 12
             const int x0 = title.left + (title.right - title.left) * 2 / 5, width = 200;
-            HWND painter = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"",
-                                           WS_POPUP, x0, title.top, width, kRows, nullptr, nullptr, wc.hInstance,
-                                           nullptr);
+            // Below every Notepad, as the dragged window (a popup placed at
+            // the bottom shows above the frame windows under Wine).
+            HWND painter = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_OVERLAPPED,
+                                           x0, title.top, width, kRows, nullptr, nullptr, wc.hInstance, nullptr);
+            SetWindowLongPtrW(painter, GWL_STYLE, GetWindowLongPtrW(painter, GWL_STYLE) & ~(WS_CAPTION | WS_SYSMENU));
+            SetWindowPos(painter, HWND_BOTTOM, x0, title.top, width, kRows,
+                         SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
             paintColour = RGB(255, 0, 0);
-            ShowWindow(painter, SW_SHOWNOACTIVATE);
             UpdateWindow(painter);
             wintest::pump(1000);
             const vcl::WindowDC screen(nullptr);
-            const int px = x0 + width / 2, py = title.top + kRows;  // the glass's row 12, one row down
+            // Two pixels right of the window: the blur smears rightwards.
+            const int px = x0 + width + 2, py = title.top + kRows / 2;
             std::vector<double> late;
             int missed = 0;
             bool red = true;

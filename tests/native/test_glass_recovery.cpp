@@ -414,23 +414,64 @@ TEST_CASE("a title area that moves carries the background last recovered to the 
     CHECK(out[0] == 0x0A0B0Cu);
 }
 
-TEST_CASE("a pixel no background explains keeps nothing from settling")
+TEST_CASE("pixels no background explains: a few keep nothing from settling, a band is solved again")
 {
     GlassRecovery r;
-    const int w = 4, rows = 2;
+    const int w = 160, rows = 16;
     r.resize(w, rows, rows);
     std::vector<uint32_t> panel(w * rows, 0x808080), background(w * rows, 0x304050), copy(w * rows), behind(w * rows);
     r.shown(panel.data(), 217, background.data());
     for (int i = 0; i < w * rows; ++i) copy[i] = shownPixel(background[i], panel[i], 217, 0);
     // Darker than the glass alone can show: something the frame does not know of stands there.
-    copy[5] = 0x000000;
+    for (int i : {5, 700, 1900}) copy[i] = 0x000000;
     r.recover(copy.data(), behind.data());
     r.shown(panel.data(), 217, behind.data());
     CHECK(r.compare(copy.data()) == GlassRecovery::Seen::Newest);
-    // A pixel that is explained still counts.
-    std::vector<uint32_t> changed = copy;
-    changed[2] ^= 0x200000;
-    CHECK(r.compare(changed.data()) == GlassRecovery::Seen::Changed);
+
+    // A band solved with a glass the screen did not show: clamped, and
+    // wrong. The glass made from it, once on the screen, must not count as
+    // shown over the background it was made from.
+    std::vector<uint32_t> lagging = copy;
+    for (int i = 3 * w; i < 4 * w; ++i) lagging[i] = 0x000000;
+    r.recover(lagging.data(), behind.data());
+    const std::vector<uint32_t> madeFrom = behind;
+    const std::vector<uint32_t> darker(w * rows, 0x707070);
+    r.shown(darker.data(), 217, madeFrom.data());
+    std::vector<uint32_t> screen(w * rows);
+    for (int i = 0; i < w * rows; ++i) screen[i] = shownPixel(background[i], darker[i], 217, 0);
+    CHECK(r.compare(screen.data()) == GlassRecovery::Seen::Changed);
+    // Solved again from that screen, the band comes back.
+    r.recover(screen.data(), behind.data());
+    CHECK(channelDistance(behind[3 * w + 10], background[3 * w + 10]) <= recoveryBound(217, 0));
+}
+
+TEST_CASE("after a new glass a changed copy is solved once the screen holds still, or after a bound")
+{
+    GlassRecovery r;
+    const int w = 8, rows = 2;
+    r.resize(w, rows, rows);
+    std::vector<uint32_t> panel(w * rows, 0x808080), background(w * rows, 0x304050);
+    std::vector<uint32_t> a(w * rows, 0x101010), b(w * rows, 0x202020);
+
+    // Nothing shown yet: nothing to wait for.
+    CHECK(r.readyToSolve(b.data()));
+
+    r.shown(panel.data(), 217, background.data());
+    CHECK_FALSE(r.readyToSolve(a.data()));  // the compositor may be drawing
+    CHECK(r.readyToSolve(a.data()));        // held still since the last look
+
+    r.shown(panel.data(), 217, background.data());
+    // A background that keeps changing is still followed.
+    int waited = 0;
+    for (int k = 0; k < 10; ++k)
+        if (!r.readyToSolve(k % 2 ? a.data() : b.data())) ++waited;
+        else break;
+    CHECK(waited == GlassRecovery::kWaitLooks);
+
+    // Seen on the screen: a change is solved at once.
+    r.shown(panel.data(), 217, background.data());
+    r.confirmed();
+    CHECK(r.readyToSolve(b.data()));
 }
 
 TEST_CASE("a few pixels off by the screen's rounding keep a still glass; a patch changed behind does not")
