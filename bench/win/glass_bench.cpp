@@ -20,9 +20,11 @@
 //
 // Under Wine a screen copy shows the frame's own windows; the program finds
 // that out and recovers what lies behind its glass from the copy, so the
-// repainting window lies behind the glass as it would on Windows. A program
-// that takes the copy as it is there sees only its own glass and never
-// follows.
+// repainting window lies behind the glass as it would on Windows. Wine 8 with
+// its compositor, though, shows this window above the layered frame windows
+// that the z-order lists above it, so there the case reads "not followed":
+// it measures on Windows only. (tests/win/glass_behind_test.cpp follows a
+// change behind the glass under Wine by colouring the desktop itself.)
 #include <functional>
 #include <map>
 #include <memory>
