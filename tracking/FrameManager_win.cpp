@@ -61,6 +61,21 @@ bool reshaped(HWND window)
 {
     return regionKind(window) == COMPLEXREGION;
 }
+
+#ifdef _WIN64
+// A window of a 32-bit program: this program's hook library cannot load
+// there, the 32-bit helper's can.
+bool otherBitness(HWND window)
+{
+    DWORD pid = 0;
+    if (!GetWindowThreadProcessId(window, &pid)) return false;
+    const vcl::UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid));
+    BOOL wow64 = FALSE;
+    return process && IsWow64Process(process.get(), &wow64) && wow64;
+}
+#else
+constexpr bool otherBitness(HWND) { return false; }
+#endif
 }  // namespace
 
 FrameManager::WalkGuard::WalkGuard(FrameManager& m) : manager(m)
@@ -278,6 +293,8 @@ void FrameManager::decorate(HWND window)
     if (!chosen(window, path)) return;
     if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
     if (ownShape(window)) return;
+    // Without a hook in its thread its caption could not be cut.
+    if (!otherBitnessServed_ && otherBitness(window)) return;
     tarnwell::sendClip(window, CLIP_CAPTION);
     try {
         addFrame(window);
@@ -294,8 +311,10 @@ void FrameManager::frameOpenWindows()
     EnumWindows(addShownWindow, reinterpret_cast<LPARAM>(&open));
     // EnumWindows lists from the top: the lowest is framed first, so that
     // each frame laid directly below its window finds the ones above in place.
+    // The 32-bit helper reports the 32-bit programs' windows itself, once
+    // their threads are hooked.
     for (auto it = open.rbegin(); it != open.rend(); ++it)
-        if (IsWindow(*it)) handleWindowEvent(*it, EventCode::Shown);
+        if (IsWindow(*it) && !otherBitness(*it)) handleWindowEvent(*it, EventCode::Shown);
 }
 
 bool FrameManager::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
@@ -495,6 +514,19 @@ void FrameManager::unclipAll()
     WalkGuard walk(*this);
     for (const FrameNode& n : frames_)
         if (!n.doomed) tarnwell::sendClip(n.glass->target, UNCLIP_CAPTION);
+}
+
+void FrameManager::otherBitnessLost()
+{
+    otherBitnessServed_ = false;
+    WalkGuard walk(*this);
+    for (FrameNode& n : frames_) {
+        const HWND target = n.glass->target;
+        if (n.doomed || !otherBitness(target)) continue;
+        // The hook that cut it is gone: the region is taken off from here.
+        if (IsWindow(target) && !reshaped(target)) SetWindowRgn(target, nullptr, TRUE);
+        removeNode(n);
+    }
 }
 
 void FrameManager::destroyAllFrames()
