@@ -371,6 +371,17 @@ std::wstring systemNotepad()
     return std::wstring(folder, n) + L"\\notepad.exe";
 }
 
+std::wstring wow64Notepad()
+{
+    using Wow64FolderFn = UINT(WINAPI*)(LPWSTR, UINT);
+    const auto wow64Folder = reinterpret_cast<Wow64FolderFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemWow64DirectoryW")));
+    wchar_t folder[MAX_PATH];
+    const UINT n = wow64Folder ? wow64Folder(folder, MAX_PATH) : 0;
+    if (n == 0 || n >= MAX_PATH) return L"";
+    return std::wstring(folder, n) + L"\\notepad.exe";
+}
+
 std::vector<DWORD> notepadProcesses()
 {
     std::vector<DWORD> ids;
