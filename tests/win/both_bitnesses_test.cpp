@@ -16,11 +16,16 @@ TEST_CASE("32-bit programs beside 64-bit ones: a matter of the 64-bit package on
 
 #include <psapi.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "hook/EventCodes.h"
+#include "hook/FrameMessages.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/ProgramWithNotepad.h"
+#include "tests/win/support/StandInControl.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
 
@@ -122,6 +127,25 @@ struct BothNotepads : ProgramWithNotepad {
     }
 };
 
+// Reports that reached the stand-in control window: window and code.
+std::vector<std::pair<HWND, int>> reports;
+
+LRESULT CALLBACK CountingControl(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == tarnwell::WM_FRAME_EVENT) {
+        reports.emplace_back(reinterpret_cast<HWND>(wp), static_cast<int>(lp));
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+int reportsOf(HWND window, tarnwell::EventCode code)
+{
+    int n = 0;
+    for (const auto& r : reports) n += r.first == window && r.second == tarnwell::wireCode(code) ? 1 : 0;
+    return n;
+}
+
 }  // namespace
 
 TEST_CASE("a 32-bit and a 64-bit Notepad at once are both framed and cut, and each counts once")
@@ -210,6 +234,57 @@ TEST_CASE("when the helper dies the 32-bit Notepad gets its caption back and the
     CHECK(noticeOf(both.program.control) == "32-bit programs are no longer framed: tarnwell32.exe has stopped.");
     // The 64-bit side goes on as before.
     CHECK(framed(both.pid(), both.notepad));
+}
+
+// Last in this file: while it runs, the stand-in is the control window that
+// the hook libraries find.
+TEST_CASE("each message of a 32-bit window is reported once, through its thread's hook")
+{
+    using tarnwell::EventCode;
+    NoNotepadsLeft clean;
+    StandInControl control(CountingControl);
+    REQUIRE(control.ready());
+    // The 64-bit side in place as the program has it.
+    control.setHook();
+    ChildProcess helper(L"\"" + programFolder() + L"tarnwell32.exe\" " + std::to_wstring(GetCurrentProcessId()));
+    REQUIRE(helper.started());
+    {
+        Notepads notepads;
+        Notepad& n = notepads.start32(kNotepad32Ms);
+        REQUIRE(n.hwnd != nullptr);
+        // Reported by its hook, or by the helper once its hook was in.
+        REQUIRE(waitFor([&] { return reportsOf(n.hwnd, EventCode::Shown) > 0; }, kFramedMs));
+
+        struct Row {
+            const char* what;
+            std::function<void()> act;
+            EventCode code;
+        };
+        const Row rows[] = {
+            {"caption set", [&] { SetWindowTextW(n.hwnd, L"once"); }, EventCode::SetText},
+            // Notepad opens where the last one closed: moved somewhere else.
+            {"moved",
+             [&] {
+                 const RECT r = windowRect(n.hwnd);
+                 placeWindow(n.hwnd, {r.left + 17, r.top + 11, r.right - r.left, r.bottom - r.top});
+             },
+             EventCode::PosChanged},
+        };
+        for (const Row& row : rows) {
+            const std::string what = row.what;
+            CAPTURE(what);
+            reports.clear();
+            row.act();
+            CHECK(waitFor([&] { return reportsOf(n.hwnd, row.code) > 0; }, 5000));
+            pump(500);
+            std::string seen;
+            for (const auto& r : reports) seen += std::to_string(r.second) + (r.first == n.hwnd ? " " : "(other) ");
+            INFO("reports: " << seen);
+            CHECK(reportsOf(n.hwnd, row.code) == 1);
+        }
+    }
+    helper.terminate();
+    control.removeHook();
 }
 
 #endif
