@@ -325,7 +325,8 @@ TEST_CASE("the 64-bit hook acts on no window of another process that its record 
         {"a caption set", WM_SETTEXT, 0, 0},
     };
     for (const Row& row : rows) {
-        CAPTURE(row.what);
+        const std::string what = row.what;
+        CAPTURE(what);
         events.clear();
         forgedRecord = CWPSTRUCT{row.lParam, row.wParam, row.message, foreign};
         SendMessageA(carrier, WM_NULL, 0, 0);
