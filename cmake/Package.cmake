@@ -16,6 +16,15 @@ if(TARNWELL_TARGET STREQUAL "win64")
     set(TARNWELL_PACKAGE_FILES ${TARNWELL_BIN}/tarnwell32.exe ${TARNWELL_BIN}/tarnwell32.dll)
 endif()
 
+# The folder listing of the text names the helper's files in the package that
+# has them, with the text's CRLF line ends written out (the conversion below
+# leaves substituted text as it is).
+set(TARNWELL_PACKAGE_HELPER_LINES "")
+if(TARNWELL_TARGET STREQUAL "win64")
+    set(TARNWELL_PACKAGE_HELPER_LINES
+        "    tarnwell32.exe its helper for 32-bit programs, and\r\n    tarnwell32.dll the helper's hook library; keep both next to Tarnwell.exe\r\n")
+endif()
+
 # Plain text for Windows users: CRLF line ends whatever the checkout has, as
 # Notepad before Windows 10 shows a file with bare LFs on one line.
 configure_file(${PROJECT_SOURCE_DIR}/package/README.txt.in ${TARNWELL_PACKAGE_ROOT}/README.txt
