@@ -73,8 +73,6 @@ bool otherBitness(HWND window)
     BOOL wow64 = FALSE;
     return process && IsWow64Process(process.get(), &wow64) && wow64;
 }
-#else
-constexpr bool otherBitness(HWND) { return false; }
 #endif
 }  // namespace
 
@@ -293,8 +291,10 @@ void FrameManager::decorate(HWND window)
     if (!chosen(window, path)) return;
     if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
     if (ownShape(window)) return;
+#ifdef _WIN64
     // Without a hook in its thread its caption could not be cut.
     if (!otherBitnessServed_ && otherBitness(window)) return;
+#endif
     tarnwell::sendClip(window, CLIP_CAPTION);
     try {
         addFrame(window);
@@ -311,10 +311,14 @@ void FrameManager::frameOpenWindows()
     EnumWindows(addShownWindow, reinterpret_cast<LPARAM>(&open));
     // EnumWindows lists from the top: the lowest is framed first, so that
     // each frame laid directly below its window finds the ones above in place.
-    // The 32-bit helper reports the 32-bit programs' windows itself, once
-    // their threads are hooked.
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
-        if (IsWindow(*it) && !otherBitness(*it)) handleWindowEvent(*it, EventCode::Shown);
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+#ifdef _WIN64
+        // The 32-bit helper reports the 32-bit programs' windows itself,
+        // once their threads are hooked.
+        if (otherBitness(*it)) continue;
+#endif
+        if (IsWindow(*it)) handleWindowEvent(*it, EventCode::Shown);
+    }
 }
 
 bool FrameManager::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
@@ -516,6 +520,7 @@ void FrameManager::unclipAll()
         if (!n.doomed) tarnwell::sendClip(n.glass->target, UNCLIP_CAPTION);
 }
 
+#ifdef _WIN64
 void FrameManager::otherBitnessLost()
 {
     otherBitnessServed_ = false;
@@ -528,6 +533,7 @@ void FrameManager::otherBitnessLost()
         removeNode(n);
     }
 }
+#endif
 
 void FrameManager::destroyAllFrames()
 {
