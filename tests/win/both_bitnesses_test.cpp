@@ -14,8 +14,6 @@ TEST_CASE("32-bit programs beside 64-bit ones: a matter of the 64-bit package on
 
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,6 +23,7 @@ TEST_CASE("32-bit programs beside 64-bit ones: a matter of the 64-bit package on
 #include "hook/FrameMessages.h"
 #include "tests/win/support/FramePlaces.h"
 #include "tests/win/support/ProgramWithNotepad.h"
+#include "tests/win/support/RunningProgram.h"
 #include "tests/win/support/StandInControl.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
@@ -49,22 +48,9 @@ bool wow64(HWND window)
     return p && IsWow64Process(p.get(), &isWow64) && isWow64;
 }
 
-// The processes running tarnwell32.exe.
 std::vector<DWORD> helperProcesses()
 {
-    std::vector<DWORD> found;
-    DWORD ids[4096];
-    DWORD bytes = 0;
-    if (!EnumProcesses(ids, sizeof ids, &bytes)) return found;
-    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
-        const vcl::UniqueKernelHandle p(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
-        wchar_t path[MAX_PATH] = {};
-        if (!p || !GetModuleFileNameExW(p.get(), nullptr, path, MAX_PATH)) continue;
-        std::wstring name(path);
-        name = name.substr(name.find_last_of(L"\\/") + 1);
-        if (lstrcmpiW(name.c_str(), L"tarnwell32.exe") == 0) found.push_back(ids[i]);
-    }
-    return found;
+    return processesNamed(L"tarnwell32.exe");
 }
 
 // The control window's notice line: the edit box whose text speaks of 32-bit programs.
@@ -158,15 +144,29 @@ TEST_CASE("a 32-bit and a 64-bit Notepad at once are both framed and cut, and ea
 
     // Closed and opened again: every report of a 32-bit window arrives once
     // through its thread's hook, and the helper's own catch-up of a window is
-    // taken as the same window, so the count stays true.
-    for (int cycle = 0; cycle < 2; ++cycle) {
+    // taken as the same window, so the count stays true; and the program
+    // holds no more objects after the cycles than before them.
+    const HANDLE process = both.program.process.handle();
+    const DWORD pid = both.pid();
+    auto gdi = [&] { return reltest::Program::settled([&] { return gdiObjectsOf(process); }); };
+    auto user = [&] { return reltest::Program::settled([&] { return userObjectsOf(process, pid); }); };
+    // Counted after a first cycle, once what a frame makes on first use is made.
+    long gdiBefore = 0, userBefore = 0;
+    for (int cycle = 0; cycle < 3; ++cycle) {
         CAPTURE(cycle);
         PostMessageW(both.notepad32, WM_CLOSE, 0, 0);
         CHECK(waitFor([&] { return !IsWindow(both.notepad32) && both.countIs(1); }, kFramedMs));
         both.notepad32 = both.open32();
         CHECK(waitFor([&] { return both.countIs(2); }, 5000));
         CHECK(framed(both.pid(), both.notepad));
+        if (cycle == 0) {
+            gdiBefore = gdi();
+            userBefore = user();
+            REQUIRE(gdiBefore > 0);
+        }
     }
+    CHECK(gdi() == gdiBefore);
+    CHECK(user() == userBefore);
 }
 
 TEST_CASE("a 32-bit Notepad open before the start is framed by the helper's first sweep")

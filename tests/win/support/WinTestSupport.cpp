@@ -382,6 +382,18 @@ std::wstring wow64Notepad()
     return std::wstring(folder, n) + L"\\notepad.exe";
 }
 
+std::vector<DWORD> processesNamed(const wchar_t* fileName)
+{
+    std::vector<DWORD> found;
+    const vcl::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+        if (lstrcmpiW(entry.szExeFile, fileName) == 0) found.push_back(entry.th32ProcessID);
+    return found;
+}
+
 std::vector<DWORD> notepadProcesses()
 {
     std::vector<DWORD> ids;

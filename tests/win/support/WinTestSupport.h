@@ -120,6 +120,9 @@ std::wstring systemNotepad();
 // where there is no 32-bit system folder.
 std::wstring wow64Notepad();
 
+// Processes whose program file has this name (such as L"tarnwell32.exe").
+std::vector<DWORD> processesNamed(const wchar_t* fileName);
+
 // Processes that own a top-level Notepad window.
 std::vector<DWORD> notepadProcesses();
 
