@@ -167,6 +167,12 @@ void ControlWindow::switchOff(bool settle)
     if (settle) pumpMessages();
     if (frameManager) frameManager->unclipAll();
     uninstallHook();
+#ifdef _WIN64
+    // After the program's own hook: captions are given back through both
+    // while both are in, then neither cuts again.
+    helper32.stop();
+    if (frameManager) frameManager->serveOtherBitness(false);
+#endif
     if (settle && frameManager) frameManager->destroyAllFrames();
     if (settle) pumpMessages();
     // Cleared first, so that neither a late report nor a second switching off
@@ -209,6 +215,9 @@ void ControlWindow::startButtonClick(TObject*)
     startButton->SetEnabled(false);
     frameManager = new FrameManager(this, frameSettings);
     installHook();
+#ifdef _WIN64
+    if (hooked) startHelper32();
+#endif
     // The windows open before the start get their frames now, as those shown
     // later will; only with the hook in place can their captions be cut.
     if (hooked) frameManager->frameOpenWindows();
@@ -251,6 +260,43 @@ void ControlWindow::uninstallHook()
     hooked = false;
 }
 
+#ifdef _WIN64
+namespace {
+// Where the notice goes: a line below the window's usual contents, which the
+// window grows by.
+constexpr int kClientWidth = 413, kClientHeight = 111, kNoticeHeight = 21, kNoticeMargin = 4;
+}  // namespace
+
+void ControlWindow::startHelper32()
+{
+    if (helper32.start()) {
+        frameManager->serveOtherBitness(true);
+        return;
+    }
+    showHelperNotice(L"32-bit programs are not framed: tarnwell32.exe could not be started.");
+}
+
+void ControlWindow::helper32Lost()
+{
+    if (frameManager) frameManager->otherBitnessLost();
+    showHelperNotice(L"32-bit programs are no longer framed: tarnwell32.exe has stopped.");
+}
+
+void ControlWindow::showHelperNotice(const std::wstring& text)
+{
+    if (!helperNotice) {
+        SetClientSize(kClientWidth, kClientHeight + kNoticeHeight + kNoticeMargin);
+        helperNotice = new TEdit(this);
+        helperNotice->SetParent(this);
+        helperNotice->SetBounds(16, kClientHeight, kClientWidth - 32, kNoticeHeight);
+        helperNotice->SetEnabled(false);
+        // Made at once: the window's other controls were made with it.
+        helperNotice->Handle();
+    }
+    helperNotice->SetCaption(text);
+}
+#endif
+
 void ControlWindow::pumpMessages()
 {
     const DWORD start = GetTickCount();
@@ -276,6 +322,10 @@ void ControlWindow::refreshTimerTick(TObject*)
 
 void ControlWindow::governorTimerTick(TObject*)
 {
+#ifdef _WIN64
+    // Looked at on the tick that runs from the program's start to its end.
+    if (helper32.lost()) helper32Lost();
+#endif
     const tarnwell::GovernorDecision decision = governorTick();
     if (decision.decided) {
         refreshTimer->SetInterval(decision.timerInterval);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/AppState.h"
+#include "app/Helper32.h"
 #include "tracking/FrameSettings.h"
 #include "ui/Forms.h"
 
@@ -43,6 +44,16 @@ public:
 
     void installHook();
     void uninstallHook();
+#ifdef _WIN64
+    // The 32-bit helper: started once the hook is in, stopped after it is
+    // removed. Its loss gives the 32-bit windows their captions back.
+    tarnwell::Helper32 helper32;
+    // Says in the control window that 32-bit programs are not framed, and why.
+    vcl::TEdit* helperNotice = nullptr;
+    void startHelper32();
+    void helper32Lost();
+    void showHelperNotice(const std::wstring& text);
+#endif
     // Switches the effect off: the refresh stops, every caption is given back
     // while the hook can still act on the request, the hook is removed, the
     // frames are destroyed and the manager let go of. Run by the shutdown

@@ -5,6 +5,25 @@ set(TARNWELL_PACKAGE_NAME Tarnwell-${TARNWELL_VERSION}-${TARNWELL_TARGET})
 set(TARNWELL_PACKAGE_ROOT ${CMAKE_BINARY_DIR}/package)
 set(TARNWELL_PACKAGE_DIR ${TARNWELL_PACKAGE_ROOT}/${TARNWELL_PACKAGE_NAME})
 set(TARNWELL_PACKAGE_ZIP ${TARNWELL_PACKAGE_ROOT}/${TARNWELL_PACKAGE_NAME}.zip)
+# The 64-bit package also carries the 32-bit helper and its hook library.
+set(TARNWELL_PACKAGE_PROGRAMS $<TARGET_FILE:Tarnwell> $<TARGET_FILE:tarnwell>)
+set(TARNWELL_PACKAGE_ENTRIES Tarnwell.exe tarnwell.dll)
+set(TARNWELL_PACKAGE_DEPENDS Tarnwell tarnwell)
+if(TARNWELL_TARGET STREQUAL "win64")
+    list(APPEND TARNWELL_PACKAGE_PROGRAMS ${TARNWELL_BIN}/tarnwell32.exe ${TARNWELL_BIN}/tarnwell32.dll)
+    list(APPEND TARNWELL_PACKAGE_ENTRIES tarnwell32.exe tarnwell32.dll)
+    list(APPEND TARNWELL_PACKAGE_DEPENDS helper32)
+    set(TARNWELL_PACKAGE_FILES ${TARNWELL_BIN}/tarnwell32.exe ${TARNWELL_BIN}/tarnwell32.dll)
+endif()
+
+# The folder listing of the text names the helper's files in the package that
+# has them, with the text's CRLF line ends written out (the conversion below
+# leaves substituted text as it is).
+set(TARNWELL_PACKAGE_HELPER_LINES "")
+if(TARNWELL_TARGET STREQUAL "win64")
+    set(TARNWELL_PACKAGE_HELPER_LINES
+        "    tarnwell32.exe its helper for 32-bit programs, and\r\n    tarnwell32.dll the helper's hook library; keep both next to Tarnwell.exe\r\n")
+endif()
 
 # Plain text for Windows users: CRLF line ends whatever the checkout has, as
 # Notepad before Windows 10 shows a file with bare LFs on one line.
@@ -25,13 +44,13 @@ add_custom_command(
     OUTPUT ${TARNWELL_PACKAGE_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TARNWELL_PACKAGE_DIR} ${TARNWELL_PACKAGE_ZIP}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWELL_PACKAGE_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tarnwell> $<TARGET_FILE:tarnwell>
+    COMMAND ${CMAKE_COMMAND} -E copy ${TARNWELL_PACKAGE_PROGRAMS}
             ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_PACKAGE_ROOT}/Tarnwell.ini ${TARNWELL_PACKAGE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TARNWELL_ART_DIR}/LIB ${TARNWELL_PACKAGE_DIR}/LIB
     COMMAND ${CMAKE_COMMAND} -E chdir ${TARNWELL_PACKAGE_DIR}
             ${CMAKE_COMMAND} -E tar cf ${TARNWELL_PACKAGE_ZIP} --format=zip
-            README.txt Tarnwell.ini Tarnwell.exe tarnwell.dll LIB
-    DEPENDS Tarnwell tarnwell ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_PACKAGE_ROOT}/Tarnwell.ini
+            README.txt Tarnwell.ini ${TARNWELL_PACKAGE_ENTRIES} LIB
+    DEPENDS ${TARNWELL_PACKAGE_DEPENDS} ${TARNWELL_PACKAGE_FILES} ${TARNWELL_PACKAGE_ROOT}/README.txt ${TARNWELL_PACKAGE_ROOT}/Tarnwell.ini
             ${TARNWELL_ART_DIR}/stamp
     COMMENT "Packing ${TARNWELL_PACKAGE_NAME}.zip")
 add_custom_target(package_zip ALL DEPENDS ${TARNWELL_PACKAGE_ZIP})

@@ -34,6 +34,21 @@ target_link_libraries(tarnwell PRIVATE tarnwell_core_win)
 # Exports by their plain names: no @0 of __stdcall on 32-bit.
 target_link_options(tarnwell PRIVATE -Wl,--kill-at)
 
+# --- tarnwell32.exe and tarnwell32.dll (64-bit package only) -----------------
+# The 32-bit helper and its hook library, built by the 32-bit toolchain into
+# the same folder as the programs they serve.
+if(TARNWELL_TARGET STREQUAL "win64")
+    include(ExternalProject)
+    ExternalProject_Add(helper32
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/Helper32
+        BINARY_DIR ${CMAKE_BINARY_DIR}/helper32
+        CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-win32.cmake
+                   -DCMAKE_BUILD_TYPE=Release -DTARNWELL_HELPER_OUTPUT=${TARNWELL_BIN}
+        BUILD_ALWAYS ON
+        INSTALL_COMMAND ""
+        BUILD_BYPRODUCTS ${TARNWELL_BIN}/tarnwell32.exe ${TARNWELL_BIN}/tarnwell32.dll)
+endif()
+
 # --- Tarnwell.exe ------------------------------------------------------------
 include(${PROJECT_SOURCE_DIR}/cmake/Program.cmake)
 

@@ -19,6 +19,10 @@ constexpr uint32_t WM_FRAME_CLIP = kWmUser + 291;   // 1315
 // Request codes of WM_FRAME_CLIP.
 constexpr intptr_t CLIP_CAPTION = 151314;
 constexpr intptr_t UNCLIP_CAPTION = 151315;
+// From tarnwell32.exe to a window of a thread it hooked, once the program is
+// gone: every window of that thread whose caption was cut gets it back. Acted
+// on by tarnwell32.dll only.
+constexpr intptr_t GIVE_BACK_CAPTIONS = 151316;
 
 // The event codes of WM_FRAME_EVENT, with what each means to the program:
 // hook/EventCodes.h.

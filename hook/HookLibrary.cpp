@@ -3,6 +3,11 @@
 // sent message to the control window and, inside a decorated window's own
 // thread, cuts the window's caption away or gives it back.
 //
+// Built a second time, by the 32-bit compiler with TARNWELL_THREAD_HOOKS, as
+// tarnwell32.dll for the 64-bit package: the same hook procedure, installed by
+// tarnwell32.exe on the threads of 32-bit programs one by one (a 64-bit
+// library cannot load into them).
+//
 // Every process has its own copy of the variables below; nothing is shared
 // between processes. The hook procedure sits in the path of every sent message
 // of the desktop, so it takes no lock, allocates nothing and makes no system
@@ -161,13 +166,31 @@ LRESULT ClipCaption(HWND hwnd)
     return 1;
 }
 
+#ifdef _WIN64
+// On 64-bit Windows the system also calls a 64-bit global hook for the sent
+// messages of 32-bit programs, through a message to the thread that installed
+// it, with their window in the record: those windows are served by
+// tarnwell32.dll inside their own thread, and here they are passed on, so
+// that no report comes twice and no region is cut from outside. Asked only of
+// the messages acted on.
+bool InThisProcess(HWND hwnd)
+{
+    DWORD process = 0;
+    return GetWindowThreadProcessId(hwnd, &process) != 0 && process == GetCurrentProcessId();
+}
+#else
+// A 32-bit hook runs in the window's own process: as a thread hook of
+// tarnwell32.dll always, and the win32 package's global hook keeps its way.
+constexpr bool InThisProcess(HWND) { return true; }
+#endif
+
 LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
 {
     if (controlWindow != nullptr && lParam != 0) {
         const CWPSTRUCT* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
         const UINT message = cwp->message;
         if (message == WM_FRAME_CLIP) {
-            if (cwp->hwnd == reinterpret_cast<HWND>(cwp->wParam)) {
+            if (cwp->hwnd == reinterpret_cast<HWND>(cwp->wParam) && InThisProcess(cwp->hwnd)) {
                 if (cwp->lParam == CLIP_CAPTION) return ClipCaption(cwp->hwnd);
                 if (cwp->lParam == UNCLIP_CAPTION) {
                     // The cut is one rectangle; a region of more than that
@@ -176,13 +199,22 @@ LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam)
                     if (rememberedCount.load() != 0) Forget(cwp->hwnd);
                     return 1;
                 }
+#ifdef TARNWELL_THREAD_HOOKS
+                if (cwp->lParam == GIVE_BACK_CAPTIONS) {
+                    // From tarnwell32.exe once the program is gone: its
+                    // thread hooks go with it, so no later report would
+                    // find the control window missing.
+                    if (rememberedCount.load() != 0) GiveBackThreadWindows(true);
+                    return 1;
+                }
+#endif
             }
         } else {
             uint32_t windowPosFlags = 0;
             if (message == WM_WINDOWPOSCHANGED && cwp->lParam != 0)
                 windowPosFlags = reinterpret_cast<const WINDOWPOS*>(cwp->lParam)->flags;
             const std::optional<EventCode> code = EventCodeFor(message, cwp->wParam, windowPosFlags);
-            if (code) {
+            if (code && InThisProcess(cwp->hwnd)) {
                 if (message == WM_DESTROY && rememberedCount.load() != 0) Forget(cwp->hwnd);
                 const WPARAM window = reinterpret_cast<WPARAM>(cwp->hwnd);
                 const LPARAM number = wireCode(*code);
@@ -239,6 +271,24 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     return TRUE;
 }
 
+#ifdef TARNWELL_THREAD_HOOKS
+
+// tarnwell32.exe's two calls: the hook procedure installed on one thread of a
+// 32-bit program, and taken off again. The system removes a thread's hooks
+// when the thread that installed them ends, so a helper that dies leaves
+// none behind.
+extern "C" __declspec(dllexport) HHOOK WINAPI HookThread(DWORD threadId)
+{
+    return SetWindowsHookExA(WH_CALLWNDPROC, HookProc, moduleHandle, threadId);
+}
+
+extern "C" __declspec(dllexport) BOOL WINAPI UnhookThread(HHOOK hook)
+{
+    return UnhookWindowsHookEx(hook);
+}
+
+#else
+
 namespace {
 
 // Tells the user that no window can be framed, why as far as the system says,
@@ -279,3 +329,5 @@ extern "C" __declspec(dllexport) void WINAPI RemoveHook()
     if (hookHandle == nullptr) return;
     if (UnhookWindowsHookEx(hookHandle)) hookHandle = nullptr;
 }
+
+#endif

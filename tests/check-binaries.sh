@@ -8,10 +8,15 @@ set -u
 objdump=$1 target=$2 bin=$3 allow=$4
 fail=0
 files=("$bin/tarnwell.dll" "$bin/Tarnwell.exe")
+# The 64-bit package's 32-bit helper and its hook library are held to the
+# same imports.
+[ "$target" = win64 ] && files+=("$bin/tarnwell32.exe" "$bin/tarnwell32.dll")
 
 for f in "${files[@]}"; do
     [ -f "$f" ] || { echo "missing: $f"; fail=1; continue; }
-    dump=$("$objdump" -p "$f") || { echo "objdump failed on $f"; fail=1; continue; }
+    od=$objdump
+    case $f in *tarnwell32.*) od=i686-w64-mingw32-objdump ;; esac
+    dump=$("$od" -p "$f") || { echo "objdump failed on $f"; fail=1; continue; }
     # "DLL Name: X" starts a block; indented rows after it name the functions.
     imports=$(awk '/DLL Name:/ {dll=tolower($3)} /^\t[ 0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ {print dll ":" $NF}
                    /^\t[0-9a-f]+ +[0-9]+ +[A-Za-z_]/ {print dll ":" $NF}' <<<"$dump" | sort -u)
@@ -36,8 +41,17 @@ exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\t\[/ {pri
 if [ "$exports" != "RemoveHook SetHook " ]; then
     echo "tarnwell.dll exports '$exports', expected exactly RemoveHook and SetHook"; fail=1
 fi
+if [ "$target" = win64 ]; then
+    exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\t\[/ {print $NF} on && /^$/ {on=0}' \
+              <<<"$(i686-w64-mingw32-objdump -p "$bin/tarnwell32.dll")" | sort | tr '\n' ' ')
+    if [ "$exports" != "HookThread UnhookThread " ]; then
+        echo "tarnwell32.dll exports '$exports', expected exactly HookThread and UnhookThread"; fail=1
+    fi
+fi
 for f in "${files[@]}"; do
-    if "$objdump" -p "$f" | grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread)'; then
+    od=$objdump
+    case $f in *tarnwell32.*) od=i686-w64-mingw32-objdump ;; esac
+    if "$od" -p "$f" | grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread)'; then
         echo "$(basename "$f") needs a runtime DLL; the runtime must be linked in"; fail=1
     fi
 done

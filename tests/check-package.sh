@@ -28,7 +28,10 @@ problem() { echo "FAIL: $*"; fail=1; }
 
 skins=$(cd "$bin/LIB" && ls -1 -- *.tmg)
 [ "$(wc -l <<<"$skins")" = 11 ] || problem "the build has $(wc -l <<<"$skins") skin files, expected 11"
-expected=$( { printf '%s\n' README.txt Tarnwell.ini Tarnwell.exe tarnwell.dll LIB/; sed 's|^|LIB/|' <<<"$skins"; } | sort)
+programs="Tarnwell.exe tarnwell.dll"
+# The 64-bit package also carries the 32-bit helper and its hook library.
+[ "$target" = win64 ] && programs="$programs tarnwell32.exe tarnwell32.dll"
+expected=$( { printf '%s\n' README.txt Tarnwell.ini $programs LIB/; sed 's|^|LIB/|' <<<"$skins"; } | sort)
 listed=$(cmake -E tar tf "$zip" | sort)
 [ "$listed" = "$expected" ] ||
     problem "the zip holds other files than expected:$(diff <(echo "$expected") <(echo "$listed") | grep '^[<>]' | tr '\n' ' ')"
@@ -36,7 +39,7 @@ listed=$(cmake -E tar tf "$zip" | sort)
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip") || die "the zip does not unpack"
-for f in Tarnwell.exe tarnwell.dll $(sed 's|^|LIB/|' <<<"$skins"); do
+for f in $programs $(sed 's|^|LIB/|' <<<"$skins"); do
     cmp -s "$bin/$f" "$unpacked/$f" || problem "$f in the zip is not the one the build made"
 done
 

@@ -61,6 +61,15 @@ public:
     void followActive();
     void unclipAll();
     void destroyAllFrames();
+#ifdef _WIN64
+    // Whether 32-bit programs' windows are served by the 32-bit helper's
+    // hooks (without it their captions cannot be cut, and they are not
+    // framed).
+    void serveOtherBitness(bool served) { otherBitnessServed_ = served; }
+    // The helper is gone: the 32-bit windows get their captions back from
+    // here, as their hooks went with it, and lose their frames.
+    void otherBitnessLost();
+#endif
     static bool windowImagePath(HWND window, wchar_t* buffer, DWORD capacity);
     // Whether the settings choose the shown window for a frame; path holds
     // its root owner's program path.
@@ -131,6 +140,9 @@ private:
     // meanwhile are done.
     bool activationOwed_ = false;
     bool disposed_ = false;      // dispose was called while a walk held the list
+#ifdef _WIN64
+    bool otherBitnessServed_ = false;
+#endif
     // Windows whose frame failed to build while they were shown: not tried
     // again until they have been seen hidden (or are gone). One show reports
     // "shown" twice, and the second try would only raise the same error again.

@@ -61,6 +61,19 @@ bool reshaped(HWND window)
 {
     return regionKind(window) == COMPLEXREGION;
 }
+
+#ifdef _WIN64
+// A window of a 32-bit program: this program's hook library cannot load
+// there, the 32-bit helper's can.
+bool otherBitness(HWND window)
+{
+    DWORD pid = 0;
+    if (!GetWindowThreadProcessId(window, &pid)) return false;
+    const vcl::UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid));
+    BOOL wow64 = FALSE;
+    return process && IsWow64Process(process.get(), &wow64) && wow64;
+}
+#endif
 }  // namespace
 
 FrameManager::WalkGuard::WalkGuard(FrameManager& m) : manager(m)
@@ -278,6 +291,10 @@ void FrameManager::decorate(HWND window)
     if (!chosen(window, path)) return;
     if (std::find(refused_.begin(), refused_.end(), window) != refused_.end()) return;
     if (ownShape(window)) return;
+#ifdef _WIN64
+    // Without a hook in its thread its caption could not be cut.
+    if (!otherBitnessServed_ && otherBitness(window)) return;
+#endif
     tarnwell::sendClip(window, CLIP_CAPTION);
     try {
         addFrame(window);
@@ -294,8 +311,14 @@ void FrameManager::frameOpenWindows()
     EnumWindows(addShownWindow, reinterpret_cast<LPARAM>(&open));
     // EnumWindows lists from the top: the lowest is framed first, so that
     // each frame laid directly below its window finds the ones above in place.
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+#ifdef _WIN64
+        // The 32-bit helper reports the 32-bit programs' windows itself,
+        // once their threads are hooked.
+        if (otherBitness(*it)) continue;
+#endif
         if (IsWindow(*it)) handleWindowEvent(*it, EventCode::Shown);
+    }
 }
 
 bool FrameManager::windowImagePath(HWND window, wchar_t* buffer, DWORD capacity)
@@ -496,6 +519,21 @@ void FrameManager::unclipAll()
     for (const FrameNode& n : frames_)
         if (!n.doomed) tarnwell::sendClip(n.glass->target, UNCLIP_CAPTION);
 }
+
+#ifdef _WIN64
+void FrameManager::otherBitnessLost()
+{
+    otherBitnessServed_ = false;
+    WalkGuard walk(*this);
+    for (FrameNode& n : frames_) {
+        const HWND target = n.glass->target;
+        if (n.doomed || !otherBitness(target)) continue;
+        // The hook that cut it is gone: the region is taken off from here.
+        if (IsWindow(target) && !reshaped(target)) SetWindowRgn(target, nullptr, TRUE);
+        removeNode(n);
+    }
+}
+#endif
 
 void FrameManager::destroyAllFrames()
 {

@@ -214,7 +214,31 @@ start_program() {
         return 1
     }
     wait_until 20000 find_new_notepad || fail "no Notepad appeared within 20 s of the start button" || return 1
-    wait_until 10000 frame_follows || fail "Notepad got no frame within 10 s: $(edges_text)"
+    wait_until 10000 frame_follows || fail "Notepad got no frame within 10 s: $(edges_text)" || return 1
+    [ "${NOTEPAD_BITS:-}" = 32 ] && { switch_to_notepad32 || return 1; }
+    return 0
+}
+
+# NOTEPAD_BITS=32 (64-bit package): the scenarios drive a 32-bit Notepad,
+# framed through tarnwell32.exe, in place of the one the program launched,
+# which is ended once the 32-bit one shows. The 32-bit Notepad opens at the
+# last Notepad's place, where a frame of the other may still stand: it counts
+# as framed only with its caption cut and one frame shown.
+switch_to_notepad32() {
+    local launched=$NP_PID pid hwnd
+    pid=$(probe open 'C:\windows\syswow64\notepad.exe')
+    [ -n "$pid" ] && [ "$pid" != failed ] || fail "the 32-bit Notepad could not be started" || return 1
+    find_notepad32() {
+        hwnd=$(probe windows Notepad | awk -v p="$pid" '$2 == p { print $1; exit }')
+        [ -n "$hwnd" ]
+    }
+    wait_until 40000 find_notepad32 || fail "the 32-bit Notepad showed no window within 40 s" || return 1
+    [ "$(probe kill "$launched")" = ok ] || fail "the Notepad the program launched could not be ended" || return 1
+    NP_HWND=$hwnd NP_PID=$pid
+    caption_cut() { [ "$(probe region "$NP_HWND")" != none ]; }
+    one_frame() { [ "$(shown_frames | wc -l)" = 5 ]; }
+    wait_until 20000 eval 'frame_follows && caption_cut && one_frame' ||
+        fail "the 32-bit Notepad got no frame within 20 s: $(edges_text), region $(probe region "$NP_HWND")"
 }
 
 # run_scenarios NAME SCENARIO...: starts the program, runs each scenario and

@@ -384,6 +384,9 @@ click_close() {
 
 # --- run ---------------------------------------------------------------------
 
+# Sourced by another test for its scenarios only.
+[ -n "${MOUSE_SCENARIOS_ONLY:-}" ] && return 0
+
 run_scenarios mouse_test \
     drag_title_moves drag_top_rows_resizes drag_left_edge_resizes drag_right_edge_resizes \
     drag_bottom_edge_resizes hover_shows_glow press_released_elsewhere click_minimise \

@@ -279,3 +279,63 @@ TEST_CASE("after the hook is removed nothing is reported or clipped")
     SetWindowTextA(target.hwnd, "reported");
     CHECK(waitFor([&] { return sawCode(target.hwnd, wireCode(EventCode::SetText)); }, 3000));
 }
+
+#ifdef _WIN64
+namespace {
+
+// What the system hands the hook in this thread for a message it did not
+// send: the record of the message below replaces the one of the message sent.
+CWPSTRUCT forgedRecord;
+
+LRESULT CALLBACK ForgingHook(int code, WPARAM wParam, LPARAM)
+{
+    // A thread hook runs before the global chain: the hook library's
+    // procedure, in this process, gets the forged record.
+    return CallNextHookEx(nullptr, code, wParam, reinterpret_cast<LPARAM>(&forgedRecord));
+}
+
+}  // namespace
+
+// On 64-bit Windows the system calls a 64-bit global hook for the sent
+// messages of 32-bit programs on the thread that installed it, with the
+// 32-bit program's window in the record. Wine never does; the record is
+// forged here instead, naming a window of another process.
+TEST_CASE("the 64-bit hook acts on no window of another process that its record names")
+{
+    StandInControl& s = session();
+    Target target(L"foreign");
+    const HWND foreign = target.hwnd;
+    RECT box;
+    REQUIRE_FALSE(windowRegionBox(foreign, box));
+    // A window of this thread that the forged records ride on.
+    HWND carrier = CreateWindowExA(0, "STATIC", "carrier", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    REQUIRE(carrier != nullptr);
+    HHOOK forging = SetWindowsHookExW(WH_CALLWNDPROC, ForgingHook, nullptr, GetCurrentThreadId());
+    REQUIRE(forging != nullptr);
+
+    struct Row {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const Row rows[] = {
+        {"a clip request", WM_FRAME_CLIP, reinterpret_cast<WPARAM>(foreign), CLIP_CAPTION},
+        {"a show", WM_SHOWWINDOW, TRUE, 0},
+        {"a caption set", WM_SETTEXT, 0, 0},
+    };
+    for (const Row& row : rows) {
+        const std::string what = row.what;
+        CAPTURE(what);
+        events.clear();
+        forgedRecord = CWPSTRUCT{row.lParam, row.wParam, row.message, foreign};
+        SendMessageA(carrier, WM_NULL, 0, 0);
+        pump(200);
+        CHECK(codesFor(foreign).empty());
+        CHECK_FALSE(windowRegionBox(foreign, box));
+    }
+    UnhookWindowsHookEx(forging);
+    DestroyWindow(carrier);
+    (void)s;
+}
+#endif

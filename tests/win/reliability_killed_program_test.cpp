@@ -148,3 +148,36 @@ TEST_CASE("a program killed or crashed leaves every Notepad with its caption, an
         started.notepad = nullptr;
     }
 }
+
+#ifdef _WIN64
+// The 64-bit package's 32-bit helper outlives a killed program only to give
+// back what the program can no longer ask for: its thread hooks end with it,
+// and without them nothing would give a 32-bit window its caption back.
+TEST_CASE("a killed program's 32-bit helper gives the 32-bit Notepad its caption back and ends")
+{
+    Running running;
+    Program& program = running.program;
+    Notepad& notepad32 = running.notepads.start32();
+    REQUIRE(notepad32.hwnd != nullptr);
+    wintest::placeWindow(notepad32.hwnd, {660, 120, 480, 320});
+    REQUIRE_MESSAGE(program.framed(notepad32.hwnd, 20000), program.whyNotFramed(notepad32.hwnd));
+    const std::vector<DWORD> helpers = wintest::processesNamed(L"tarnwell32.exe");
+    REQUIRE(helpers.size() == 1);
+    const vcl::UniqueKernelHandle helper(OpenProcess(SYNCHRONIZE, FALSE, helpers.front()));
+    REQUIRE(helper);
+    // The 64-bit Notepad in front: the program's end then moves the front to
+    // no 32-bit window, whose report of it would find the program gone.
+    SetForegroundWindow(running.notepad);
+    REQUIRE(waitFor([&] { return GetForegroundWindow() == running.notepad; }, 5000));
+    wintest::pump(500);
+
+    REQUIRE(terminate(program.process.handle()));
+    CHECK(program.process.waitExit(10000) == 1);
+    // Nothing is sent to the Notepad here: the caption comes back without a
+    // message of its own to report.
+    CHECK(WaitForSingleObject(helper.get(), 15000) == WAIT_OBJECT_0);
+    CHECK(waitFor([&] { return !hasRegion(notepad32.hwnd); }, 10000));
+    CHECK(answers(notepad32.hwnd));
+    closeNotepad(notepad32.hwnd);
+}
+#endif

@@ -11,6 +11,11 @@ Notepad::Notepad(DWORD timeoutMs) : process(L"\"" + systemNotepad() + L"\"")
     if (process.started() && timeoutMs) waitFor([&] { return lookUp() != nullptr; }, timeoutMs);
 }
 
+Notepad::Notepad(DWORD timeoutMs, const std::wstring& program) : process(L"\"" + program + L"\"")
+{
+    if (process.started() && timeoutMs) waitFor([&] { return lookUp() != nullptr; }, timeoutMs);
+}
+
 HWND Notepad::lookUp()
 {
     return hwnd = Notepads::shownWindowOf(process.id());
@@ -32,6 +37,12 @@ Notepads::~Notepads()
 Notepad& Notepads::start(DWORD timeoutMs)
 {
     started_.push_back(std::make_unique<Notepad>(timeoutMs));
+    return *started_.back();
+}
+
+Notepad& Notepads::start32(DWORD timeoutMs)
+{
+    started_.push_back(std::make_unique<Notepad>(timeoutMs, wow64Notepad()));
     return *started_.back();
 }
 

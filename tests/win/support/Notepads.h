@@ -18,6 +18,8 @@ struct Notepad {
     // Starts it and waits up to timeoutMs, handling messages, for its shown
     // main window (0: does not wait); hwnd stays null when none came.
     explicit Notepad(DWORD timeoutMs = 20000);
+    // The same for another Notepad program file (the 32-bit one).
+    Notepad(DWORD timeoutMs, const std::wstring& program);
     // Its shown main window as it is now, kept in hwnd; null while it has none.
     HWND lookUp();
 
@@ -45,6 +47,8 @@ public:
 
     // A Notepad of the test's own, held until the fixture goes.
     Notepad& start(DWORD timeoutMs = 20000);
+    // The 32-bit Notepad of 64-bit Windows, held the same way.
+    Notepad& start32(DWORD timeoutMs = 30000);
     // From now on the Notepad windows shown now count as known for newWindow.
     void know();
     // A shown Notepad window that is not known, waited for; null on timeout.

@@ -371,6 +371,29 @@ std::wstring systemNotepad()
     return std::wstring(folder, n) + L"\\notepad.exe";
 }
 
+std::wstring wow64Notepad()
+{
+    using Wow64FolderFn = UINT(WINAPI*)(LPWSTR, UINT);
+    const auto wow64Folder = reinterpret_cast<Wow64FolderFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemWow64DirectoryW")));
+    wchar_t folder[MAX_PATH];
+    const UINT n = wow64Folder ? wow64Folder(folder, MAX_PATH) : 0;
+    if (n == 0 || n >= MAX_PATH) return L"";
+    return std::wstring(folder, n) + L"\\notepad.exe";
+}
+
+std::vector<DWORD> processesNamed(const wchar_t* fileName)
+{
+    std::vector<DWORD> found;
+    const vcl::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+        if (lstrcmpiW(entry.szExeFile, fileName) == 0) found.push_back(entry.th32ProcessID);
+    return found;
+}
+
 std::vector<DWORD> notepadProcesses()
 {
     std::vector<DWORD> ids;

@@ -116,6 +116,12 @@ long userObjectsOf(HANDLE process, DWORD processId);
 // process then reports: a 32-bit process on 64-bit Windows (and under 64-bit
 // Wine) asks for the system folder and gets the 32-bit one behind it.
 std::wstring systemNotepad();
+// The 32-bit Notepad of 64-bit Windows (...\syswow64\notepad.exe); empty
+// where there is no 32-bit system folder.
+std::wstring wow64Notepad();
+
+// Processes whose program file has this name (such as L"tarnwell32.exe").
+std::vector<DWORD> processesNamed(const wchar_t* fileName);
 
 // Processes that own a top-level Notepad window.
 std::vector<DWORD> notepadProcesses();
