@@ -52,6 +52,18 @@ uint32_t recoverBehind(uint32_t screen, uint32_t glass, uint32_t glassOpacity, u
     return out;
 }
 
+bool explained(uint32_t screen, uint32_t glass, uint32_t glassOpacity, uint32_t cover)
+{
+    const uint32_t darkest = shownPixel(0x000000, glass, glassOpacity, cover);
+    const uint32_t lightest = shownPixel(0xFFFFFF, glass, glassOpacity, cover);
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int64_t v = channel(screen, shift);
+        if (v < channel(darkest, shift) - kShownTolerance || v > channel(lightest, shift) + kShownTolerance)
+            return false;
+    }
+    return true;
+}
+
 uint32_t precompensate(uint32_t intended, uint32_t behind, uint32_t lookOpacity, uint32_t glassOpacity)
 {
     if (glassOpacity == 0) return intended & 0x00FFFFFF;
@@ -76,6 +88,8 @@ void GlassRecovery::resize(int width, int rows, int glassRows)
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(rows);
     cover_.assign(n, 0);
     hidden_.assign(n, 0);
+    held_.assign(n, 0);
+    heldCopy_.assign(n, 0);
     forget();
 }
 
@@ -103,6 +117,50 @@ void GlassRecovery::forget()
     fresh_ = false;
     waited_ = 0;
     lastCopy_.clear();
+    std::fill(held_.begin(), held_.end(), 0);
+    solving_.clear();
+}
+
+bool GlassRecovery::stillHeld(int i, uint32_t copied) const
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(channel(copied, shift) - channel(heldCopy_[i], shift)) > kHeldTolerance) return false;
+    return true;
+}
+
+bool GlassRecovery::fellShort(uint32_t from, uint32_t now, uint32_t predicted) const
+{
+    bool moved = false;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int64_t want = channel(predicted, shift) - channel(from, shift);
+        const int64_t got = channel(now, shift) - channel(from, shift);
+        if (std::abs(want) <= 2 * kShownTolerance) {
+            // Where the glass hardly changed the screen may not either.
+            if (std::abs(got) > 2 * kShownTolerance) return false;
+            continue;
+        }
+        const int64_t toward = want > 0 ? got : -got;
+        if (toward < -kShownTolerance || toward > std::abs(want) - kShownTolerance) return false;
+        moved = true;
+    }
+    return moved;
+}
+
+uint32_t GlassRecovery::behindOf(int i, int y, uint32_t copied, const Shown& s)
+{
+    const uint32_t glass = glassAt(s, i, y), opacity = opacityAt(s, y);
+    if (held_[i]) {
+        if (stillHeld(i, copied)) return newest_.behind[i];
+        held_[i] = 0;  // the layer went, or something behind changed
+    }
+    const bool shortOfNewest = &s == &newest_ && newest_.solvedFrom.size() == static_cast<size_t>(width_) * rows_ &&
+                               fellShort(newest_.solvedFrom[i], copied,
+                                         shownPixel(newest_.behind[i], glass, opacity, cover_[i]));
+    if (!shortOfNewest && explained(copied, glass, opacity, cover_[i]))
+        return recoverBehind(copied, glass, opacity, cover_[i]);
+    held_[i] = 1;
+    heldCopy_[i] = copied;
+    return newest_.behind[i];
 }
 
 bool GlassRecovery::readyToSolve(const uint32_t* copy)
@@ -125,6 +183,8 @@ bool GlassRecovery::readable(int i, int y, uint32_t opacity) const
 
 bool GlassRecovery::matches(const Shown& s, const uint32_t* copy, int i, int y) const
 {
+    // A held pixel shows what it showed when it was held, or something changed.
+    if (held_[i]) return stillHeld(i, copy[i]);
     const uint32_t predicted = shownPixel(s.behind[i], glassAt(s, i, y), opacityAt(s, y), cover_[i]);
     for (int shift = 0; shift < 24; shift += 8)
         if (std::abs(static_cast<int>(channel(copy[i], shift)) - static_cast<int>(channel(predicted, shift))) >
@@ -154,10 +214,12 @@ void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind)
 {
     const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(rows_);
     if (!newest_.known) {
+        solving_.clear();
         // The glass the panel shows is not known yet: the copy as it is, once.
         for (size_t i = 0; i < n; ++i) behind[i] = copy[i] & 0x00FFFFFF;
         return;
     }
+    solving_.assign(copy, copy + n);
     // Which pixels tell what lies behind them; the others are filled below.
     std::vector<uint8_t> told(n, 0);
     std::vector<uint8_t> rowTold(static_cast<size_t>(rows_), 0);
@@ -177,9 +239,8 @@ void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind)
             const Shown& s = before_.known && !matches(newest_, copy, i, y) && matches(before_, copy, i, y)
                                  ? before_
                                  : newest_;
-            const uint32_t opacity = opacityAt(s, y);
-            if (!readable(i, y, opacity)) continue;
-            behind[i] = recoverBehind(copy[i], glassAt(s, i, y), opacity, cover_[i]);
+            if (!readable(i, y, opacityAt(s, y))) continue;
+            behind[i] = behindOf(i, y, copy[i], s);
             told[i] = 1;
             rowTold[y] = 1;
             anyTold = true;
@@ -224,6 +285,9 @@ void GlassRecovery::shown(const uint32_t* panelGlass, uint32_t glassOpacity, con
     newest_.behind.assign(behind, behind + n);
     newest_.opacity = glassOpacity;
     newest_.known = true;
+    // The copy it was solved from, when recover made its background.
+    newest_.solvedFrom.swap(solving_);
+    solving_.clear();
     fresh_ = true;
     waited_ = 0;
 }

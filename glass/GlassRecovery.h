@@ -54,6 +54,11 @@ bool recoverable(uint32_t glassOpacity, uint32_t cover);
 // only where recoverable(); elsewhere it returns the screen pixel as it is.
 uint32_t recoverBehind(uint32_t screen, uint32_t glass, uint32_t glassOpacity, uint32_t cover);
 
+// Whether some background, with glass at glassOpacity under cover, shows
+// as screen within kShownTolerance levels in every channel: where none does,
+// something the model leaves out lies over the pixel.
+bool explained(uint32_t screen, uint32_t glass, uint32_t glassOpacity, uint32_t cover);
+
 // The glass to show at glassOpacity over behind so that the screen shows what
 // the intended glass would show at lookOpacity (the look's own opacity: full
 // on an active frame, paler on an inactive one):
@@ -122,6 +127,24 @@ public:
     // copy did not show the glass it was solved with) counts in later
     // comparisons as any other: a few are within kShownOutlierShare, more
     // make the next look solve again.
+    //
+    // A pixel under a layer the model leaves out (a window the screen draws
+    // over the panel though the z-order lists it below, as Wine's X11 driver
+    // does, which restacks a window only when it comes to the top; the
+    // shadow a compositor draws around a window above) is solved with a
+    // share of its own glass in it: the solved background moves against the
+    // glass by up to a / (1 - a), 5.7 times at the active opacity, and a
+    // glass made from it is wrong the other way by more at the next look,
+    // until it is clamped black or white. Such a pixel gives itself away: no
+    // background explains its copy (explained), or, the newest glass shown,
+    // its copy moved from the one that glass was solved from towards the
+    // screen predicted for it and stopped short of it in every channel the
+    // glass changed (fellShort: something dims the glass there; a change
+    // behind moves a copy elsewhere). It then keeps the background its glass
+    // was made from, so that its glass stays as it is, as a pane of glass
+    // stays under a shadow, and counts as shown while its copy holds
+    // (stillHeld); once its copy moves (the layer went, or something behind
+    // changed) it is solved afresh.
     void recover(const uint32_t* copy, uint32_t* behind);
 
     // The glass now shown at glassOpacity, made for the background behind
@@ -152,6 +175,7 @@ private:
     struct Shown {
         std::vector<uint32_t> glass;   // panel pixels, glassRows rows
         std::vector<uint32_t> behind;  // what it was made from, rows rows
+        std::vector<uint32_t> solvedFrom;  // the copy that was solved for it (empty: none)
         uint32_t opacity = 0;
         bool known = false;
     };
@@ -161,11 +185,24 @@ private:
     uint32_t opacityAt(const Shown& s, int y) const { return y < glassRows_ ? s.opacity : 0; }
     bool matches(const Shown& s, const uint32_t* copy, int i, int y) const;
     bool readable(int i, int y, uint32_t opacity) const;
+    // Pixel i (row y) of the copy: its background solved with the glass of
+    // s, unless the pixel gave itself away (see recover).
+    uint32_t behindOf(int i, int y, uint32_t copied, const Shown& s);
+    bool fellShort(uint32_t from, uint32_t now, uint32_t predicted) const;
+    // Whether a held pixel's copy lies within kHeldTolerance of the one it
+    // was held at: wider than kShownTolerance, as its glass still moves by a
+    // level or two with its neighbours' through the blur, and the layer over
+    // it shows that; a change behind or the layer gone moves it further.
+    static constexpr int kHeldTolerance = 3 * kShownTolerance;
+    bool stillHeld(int i, uint32_t copied) const;
 
     int width_ = 0, rows_ = 0, glassRows_ = 0;
     std::vector<uint32_t> cover_;
     std::vector<uint8_t> hidden_;
     std::vector<uint32_t> lastCopy_;  // the copy of the last look that waited
+    std::vector<uint8_t> held_;       // per pixel: keeps its background while its copy holds
+    std::vector<uint32_t> heldCopy_;  // per pixel: the copy it was held at
+    std::vector<uint32_t> solving_;   // the copy recover solved last, for the glass shown next
     bool fresh_ = false;              // the newest glass shown, not yet seen on the screen
     int waited_ = 0;                  // looks waited since it was shown
     Shown newest_, before_;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "glass/Blur.h"
 #include "glass/GlassRecovery.h"
 
 using namespace tarnwell;
@@ -499,4 +501,93 @@ TEST_CASE("a few pixels off by the screen's rounding keep a still glass; a patch
     for (int y = 4; y < 12; ++y)
         for (int x = 40; x < 48; ++x) patched[y * w + x] = shownPixel(0xE0E0E0, panel[y * w + x], 217, 0);
     CHECK(r.compare(patched.data()) == GlassRecovery::Seen::Changed);
+}
+
+TEST_CASE("under a layer the frame does not know of the glass neither runs away nor keeps changing")
+{
+    // Every look as the frame makes it, on a screen that lays a layer of
+    // colour over the middle of the glass at the given opacity: a window drawn
+    // over the panel though the z-order lists it below, or a shadow. The
+    // glass intended is the background itself (a blur of a plain background),
+    // the case where the solving feeds back the most.
+    struct Case {
+        const char* name;
+        uint32_t layerOpacity, layerColour;
+    };
+    const Case cases[] = {
+        {"a faint light layer", 40, 0xFFFFFF},
+        {"a shadow: half a dark layer", 128, 0x000000},
+        {"an opaque window", 255, 0x14B43C},
+    };
+    for (const Case& c : cases) {
+        INFO(std::string(c.name));
+        const int w = 64, rows = 9, glassRows = 8, layerFrom = 16, layerTo = 48;
+        const uint32_t opacity = 217;
+        GlassRecovery r;
+        r.resize(w, rows, glassRows);
+        std::vector<uint32_t> background(w * rows), onPanel(w * glassRows, 0x808080);
+        for (int i = 0; i < w * rows; ++i) background[i] = 0x506070 + static_cast<uint32_t>((i % w) / 8) * 0x040302;
+        const uint32_t layer = coverOf(c.layerColour, c.layerOpacity);
+        auto screen = [&] {
+            std::vector<uint32_t> s(w * rows);
+            for (int y = 0, i = 0; y < rows; ++y)
+                for (int x = 0; x < w; ++x, ++i) {
+                    const uint32_t under = y < glassRows ? shownPixel(background[i], onPanel[i], opacity, 0) : background[i];
+                    s[i] = (x >= layerFrom && x < layerTo ? shownPixel(under, 0, 0, layer) : under) | 0xFF000000u;
+                }
+            return s;
+        };
+        int made = 0, keptInARow = 0, clamped = 0;
+        std::vector<uint32_t> recovered, madeAt;
+        for (int look = 0; look < 60; ++look) {
+            const std::vector<uint32_t> copy = screen();
+            // The frame's memo: the same copy as at the last glass made keeps it.
+            if (copy == madeAt) {
+                ++keptInARow;
+                continue;
+            }
+            const GlassRecovery::Seen seen = r.compare(copy.data());
+            if (seen != GlassRecovery::Seen::Changed) {
+                if (seen == GlassRecovery::Seen::Newest) {
+                    r.confirmed();
+                    madeAt = copy;
+                }
+                ++keptInARow;
+                continue;
+            }
+            keptInARow = 0;
+            if (!r.readyToSolve(copy.data())) continue;
+            std::vector<uint32_t> behind(w * rows), panel(w * glassRows);
+            r.recover(copy.data(), behind.data());
+            // The glass intended: the background blurred as the frame blurs
+            // it (bitmap row k is shown at panel row k + 1).
+            std::vector<uint32_t> bitmap = behind;
+            std::vector<uint32_t*> bitmapRows(rows);
+            for (int y = 0; y < rows; ++y) bitmapRows[y] = bitmap.data() + y * w;
+            for (int blur = 0; blur < 2; ++blur) blurRegion(bitmapRows.data(), 0, 0, w, glassRows, nullptr);
+            r.compensate(bitmap.data(), behind.data(), 255, opacity, panel.data());
+            r.shown(panel.data(), opacity, behind.data());
+            onPanel = panel;
+            madeAt = copy;
+            recovered = behind;
+            ++made;
+            clamped = 0;
+            for (int y = 1, i = w; y < glassRows; ++y)
+                for (int x = 0; x < w; ++x, ++i)
+                    for (int shift = 0; shift < 24; shift += 8)
+                        if (channelOf(panel[i], shift) == 0 || channelOf(panel[i], shift) == 255) ++clamped;
+        }
+        CAPTURE(made);
+        // Settled: the last looks all kept the glass, which is made from
+        // backgrounds the screen bears out, not clamped to black or white.
+        CHECK(keptInARow >= 20);
+        CHECK(clamped == 0);
+        // Away from the layer, what lies behind comes back as ever.
+        for (int y = 0; y < glassRows; ++y)
+            for (int x : {0, 5, 11, 52, 58, 63}) {
+                CAPTURE(x);
+                CAPTURE(y);
+                CHECK(channelDistance(recovered[y * w + x], background[y * w + x]) <= recoveryBound(opacity, 0));
+            }
+    }
 }

@@ -83,7 +83,9 @@ void pump(DWORD ms)
     DWORD start = GetTickCount();
     for (;;) {
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        // Bounded as well: a timer whose handler takes longer than its
+        // interval is due again at every look, and the queue is never empty.
+        while (GetTickCount() - start < ms && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
