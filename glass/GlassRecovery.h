@@ -122,12 +122,6 @@ public:
     // glass lies over them. Unrecoverable or hidden pixels take the nearest
     // recovered one of their row, or else of their column; where nothing of
     // the area was recovered, the background last recovered, or else the copy.
-    // A pixel whose copy no background explains (the solved value had to be
-    // clamped: something the frame does not know of stands there, or the
-    // copy did not show the glass it was solved with) counts in later
-    // comparisons as any other: a few are within kShownOutlierShare, more
-    // make the next look solve again.
-    //
     // A pixel under a layer the model leaves out (a window the screen draws
     // over the panel though the z-order lists it below, as Wine's X11 driver
     // does, which restacks a window only when it comes to the top; the
@@ -144,7 +138,9 @@ public:
     // was made from, so that its glass stays as it is, as a pane of glass
     // stays under a shadow, and counts as shown while its copy holds
     // (stillHeld); once its copy moves (the layer went, or something behind
-    // changed) it is solved afresh.
+    // changed) it is solved afresh. (A copy that did not show the glass it
+    // was solved with, the compositor late, is held so as well, and solved
+    // again once the screen shows the glass.)
     void recover(const uint32_t* copy, uint32_t* behind);
 
     // The glass now shown at glassOpacity, made for the background behind

@@ -21,6 +21,7 @@
 #include "hook/CaptionCut.h"
 #include "tests/win/support/GlassFrameTestApi.h"
 #include "tests/win/support/HiddenOwner.h"
+#include "tests/win/support/PaintedWindow.h"
 #include "tests/win/support/TargetWindow.h"
 #include "tests/win/support/WinTestSupport.h"
 #include "ui/Handles.h"
@@ -478,4 +479,79 @@ TEST_CASE("two frames over each other: the one below keeps what the one above hi
         for (uint8_t h : r.hidden()) hidden += h != 0;
         CHECK(hidden > 0);
     }
+}
+
+TEST_CASE("a window the screen shows over the glass though the z-order lists it below: the glass stays as it was")
+{
+    // Wine's X11 driver restacks a window only when it comes to the top, so a
+    // window shown after the frame and then placed below its title panel
+    // stays over it on the screen; on Windows a compositor's shadow lies over
+    // a glass in the same way. The frame's model of the screen leaves such a
+    // layer out, and a glass solved through it fed itself back until black.
+    RecoveringGlass recovering;
+    Desktop green{0x00C800, 0, false};
+    REQUIRE(showDesktop(green));
+    FramedTarget framed(recovering.owner, L"layer", WindowPlace{200, 150, 500, 350});
+    GlassFrame& g = framed.glass();
+    GlassOnScreen seen;
+    REQUIRE(refreshUntil({&g}, [&] { return showsDesktop(framed, green, seen); }, 10000));
+    RECT panel;
+    REQUIRE(GetWindowRect(g.titlePanel()->Handle(), &panel));
+    const int w = panel.right - panel.left, h = panel.bottom - panel.top;
+    auto glassShown = [&] {
+        vcl::TBitmap* b = g.titlePanel()->shownBitmap;
+        REQUIRE(b != nullptr);
+        return std::vector<uint32_t>(b->ScanLine(0), b->ScanLine(0) + static_cast<size_t>(w) * h);
+    };
+    const std::vector<uint32_t> before = glassShown();
+
+    // A shadow: black at half opacity over columns 300 to 340 of the panel.
+    const int layerLeft = 300, layerRight = 340;
+    wintest::PaintedWindow layer(RECT{panel.left + layerLeft, panel.top, panel.left + layerRight, panel.bottom},
+                                 [](HDC dc, const RECT& r) { FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); },
+                                 false);
+    SetWindowLongW(layer.hwnd(), GWL_EXSTYLE, GetWindowLongW(layer.hwnd(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(layer.hwnd(), 0, 128, LWA_ALPHA);
+    layer.show();
+    SetWindowPos(layer.hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(layer.hwnd(), g.titlePanel()->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Below the panel in the z-order, so the frame does not count it...
+    bool listedBelow = false;
+    for (HWND w2 = GetWindow(g.titlePanel()->Handle(), GW_HWNDNEXT); w2; w2 = GetWindow(w2, GW_HWNDNEXT))
+        listedBelow = listedBelow || w2 == layer.hwnd();
+    REQUIRE(listedBelow);
+    // ...and over it on the screen: its columns darker than the glass beside them.
+    const int row = h / 2;
+    const bool overGlass = waitFor(
+        [&] {
+            const std::vector<uint32_t> s = copyScreen(panel.left, panel.top + row, w, 1);
+            return ((s[(layerLeft + layerRight) / 2] >> 8) & 0xFF) * 10 < ((s[layerLeft - 30] >> 8) & 0xFF) * 7;
+        },
+        5000);
+    if (!overGlass) {
+        MESSAGE("skipped: this display shows the window below the glass, as the z-order lists it");
+        return;
+    }
+
+    // Forty passes: the glass settles, and under the layer it is the glass
+    // it was (the desktop's green behind it has not changed); beside it the
+    // desktop still shows.
+    const uint32_t made = g.titleGlass().glassMade();
+    for (int i = 0; i < 40; ++i) {
+        g.refreshGlass();
+        pump(20);
+    }
+    CAPTURE(g.titleGlass().glassMade() - made);
+    CHECK(g.titleGlass().glassMade() - made <= kMadeOfForty);
+    const std::vector<uint32_t> after = glassShown();
+    int worst = 0;
+    for (int y = kGlassRowShift + 1; y < h - kBlurReach; ++y)
+        for (int x = layerLeft; x < layerRight; ++x)
+            worst = std::max(worst, channelDistance(after[static_cast<size_t>(y) * w + x], before[static_cast<size_t>(y) * w + x]));
+    CAPTURE(worst);
+    CHECK(worst <= kWorst);
+    const GlassOnScreen beside = compareGlass(g, green, kCaptionClear, layerLeft - 20, framed.firstTargetRow);
+    CAPTURE(beside.worst);
+    CAPTURE(beside.mean);
+    CHECK((beside.checked > 0 && beside.worst <= kWorst && beside.mean <= kMean));
 }
