@@ -119,6 +119,7 @@ void GlassRecovery::forget()
     lastCopy_.clear();
     std::fill(held_.begin(), held_.end(), 0);
     solving_.clear();
+    solvedFrom_.clear();
 }
 
 bool GlassRecovery::stillHeld(int i, uint32_t copied) const
@@ -153,8 +154,8 @@ uint32_t GlassRecovery::behindOf(int i, int y, uint32_t copied, const Shown& s)
         if (stillHeld(i, copied)) return newest_.behind[i];
         held_[i] = 0;  // the layer went, or something behind changed
     }
-    const bool shortOfNewest = &s == &newest_ && newest_.solvedFrom.size() == static_cast<size_t>(width_) * rows_ &&
-                               fellShort(newest_.solvedFrom[i], copied,
+    const bool shortOfNewest = &s == &newest_ && solvedFrom_.size() == static_cast<size_t>(width_) * rows_ &&
+                               fellShort(solvedFrom_[i], copied,
                                          shownPixel(newest_.behind[i], glass, opacity, cover_[i]));
     if (!shortOfNewest && explained(copied, glass, opacity, cover_[i]))
         return recoverBehind(copied, glass, opacity, cover_[i]);
@@ -286,7 +287,7 @@ void GlassRecovery::shown(const uint32_t* panelGlass, uint32_t glassOpacity, con
     newest_.opacity = glassOpacity;
     newest_.known = true;
     // The copy it was solved from, when recover made its background.
-    newest_.solvedFrom.swap(solving_);
+    solvedFrom_.swap(solving_);
     solving_.clear();
     fresh_ = true;
     waited_ = 0;

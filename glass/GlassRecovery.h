@@ -171,7 +171,6 @@ private:
     struct Shown {
         std::vector<uint32_t> glass;   // panel pixels, glassRows rows
         std::vector<uint32_t> behind;  // what it was made from, rows rows
-        std::vector<uint32_t> solvedFrom;  // the copy that was solved for it (empty: none)
         uint32_t opacity = 0;
         bool known = false;
     };
@@ -199,6 +198,7 @@ private:
     std::vector<uint8_t> held_;       // per pixel: keeps its background while its copy holds
     std::vector<uint32_t> heldCopy_;  // per pixel: the copy it was held at
     std::vector<uint32_t> solving_;   // the copy recover solved last, for the glass shown next
+    std::vector<uint32_t> solvedFrom_;  // the copy the newest glass was solved from (empty: none)
     bool fresh_ = false;              // the newest glass shown, not yet seen on the screen
     int waited_ = 0;                  // looks waited since it was shown
     Shown newest_, before_;
