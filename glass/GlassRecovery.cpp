@@ -147,6 +147,15 @@ bool GlassRecovery::fellShort(uint32_t from, uint32_t now, uint32_t predicted) c
     return moved;
 }
 
+bool GlassRecovery::backBefore(int i, uint32_t copied, uint32_t glass, uint32_t opacity) const
+{
+    if (!before_.known || before_.behind.size() != static_cast<size_t>(width_) * rows_) return false;
+    const uint32_t predicted = shownPixel(before_.behind[i], glass, opacity, cover_[i]);
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(channel(copied, shift) - channel(predicted, shift)) > kShownTolerance) return false;
+    return true;
+}
+
 uint32_t GlassRecovery::behindOf(int i, int y, uint32_t copied, const Shown& s)
 {
     const uint32_t glass = glassAt(s, i, y), opacity = opacityAt(s, y);
@@ -154,9 +163,17 @@ uint32_t GlassRecovery::behindOf(int i, int y, uint32_t copied, const Shown& s)
         if (stillHeld(i, copied)) return newest_.behind[i];
         held_[i] = 0;  // the layer went, or something behind changed
     }
-    const bool shortOfNewest = &s == &newest_ && solvedFrom_.size() == static_cast<size_t>(width_) * rows_ &&
+    // Only a copy that has not shown the newest glass yet answers it: once
+    // one has, a copy that moves was moved by something behind the glass.
+    // And a change behind that turns back the way the last one came (a
+    // window behind the title closed again) moves every channel part of the
+    // way back, as a layer dimming the glass would: a copy that shows the
+    // newest glass over the background the glass before was made from is
+    // that background back.
+    const bool shortOfNewest = fresh_ && &s == &newest_ && solvedFrom_.size() == static_cast<size_t>(width_) * rows_ &&
                                fellShort(solvedFrom_[i], copied,
-                                         shownPixel(newest_.behind[i], glass, opacity, cover_[i]));
+                                         shownPixel(newest_.behind[i], glass, opacity, cover_[i])) &&
+                               !backBefore(i, copied, glass, opacity);
     if (!shortOfNewest && explained(copied, glass, opacity, cover_[i]))
         return recoverBehind(copied, glass, opacity, cover_[i]);
     held_[i] = 1;

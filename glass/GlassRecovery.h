@@ -130,13 +130,19 @@ public:
     // glass by up to a / (1 - a), 5.7 times at the active opacity, and a
     // glass made from it is wrong the other way by more at the next look,
     // until it is clamped black or white. Such a pixel gives itself away: no
-    // background explains its copy (explained), or, the newest glass shown,
-    // its copy moved from the one that glass was solved from towards the
-    // screen predicted for it and stopped short of it in every channel the
-    // glass changed (fellShort: something dims the glass there; a change
-    // behind moves a copy elsewhere). It then keeps the background its glass
-    // was made from, so that its glass stays as it is, as a pane of glass
-    // stays under a shadow, and counts as shown while its copy holds
+    // background explains its copy (explained), or, while no copy has shown
+    // the newest glass yet, its copy moved from the one that glass was solved
+    // from towards the screen predicted for it and stopped short of it in
+    // every channel the glass changed (fellShort: something dims the glass
+    // there; a change behind moves a copy elsewhere). Once a copy has shown
+    // the newest glass, a copy that moves answers no glass of the frame's.
+    // A change behind that turns back the way the last one came (a window
+    // behind the title closed again) moves every channel part of the way
+    // back, as a layer dimming the glass would: a copy that shows the newest
+    // glass over the background the glass before was made from is solved
+    // (backBefore). A pixel that gave itself away keeps the background its
+    // glass was made from, so that its glass stays as it is, as a pane of
+    // glass stays under a shadow, and counts as shown while its copy holds
     // (stillHeld); once its copy moves (the layer went, or something behind
     // changed) it is solved afresh. (A copy that did not show the glass it
     // was solved with, the compositor late, is held so as well, and solved
@@ -184,6 +190,9 @@ private:
     // s, unless the pixel gave itself away (see recover).
     uint32_t behindOf(int i, int y, uint32_t copied, const Shown& s);
     bool fellShort(uint32_t from, uint32_t now, uint32_t predicted) const;
+    // Whether pixel i's copy shows glass over the background the glass
+    // before was made from.
+    bool backBefore(int i, uint32_t copied, uint32_t glass, uint32_t opacity) const;
     // Whether a held pixel's copy lies within kHeldTolerance of the one it
     // was held at: wider than kShownTolerance, as its glass still moves by a
     // level or two with its neighbours' through the blur, and the layer over

@@ -503,6 +503,66 @@ TEST_CASE("a few pixels off by the screen's rounding keep a still glass; a patch
     CHECK(r.compare(patched.data()) == GlassRecovery::Seen::Changed);
 }
 
+namespace {
+
+// A frame's looks at a title area w x rows (glassRows under the panel), as
+// the frame makes them: the memo keeps a copy equal to the one the glass was
+// made or confirmed at; a copy that shows a glass already made keeps it; the
+// rest is solved once ready, blurred into the intended glass (two blurs of
+// the background, bitmap row k shown at panel row k + 1), pre-compensated and
+// shown. The screen is given by the test, from what the panel shows.
+struct FrameLooks {
+    int w, rows, glassRows;
+    uint32_t opacity = 217;
+    GlassRecovery r;
+    std::vector<uint32_t> onPanel, recovered, madeAt;
+    int made = 0, keptInARow = 0, clamped = 0;
+
+    FrameLooks(int width, int rowCount, int glassRowCount)
+        : w(width), rows(rowCount), glassRows(glassRowCount), onPanel(static_cast<size_t>(width) * glassRowCount, 0x808080)
+    {
+        r.resize(w, rows, glassRows);
+    }
+
+    void look(const std::vector<uint32_t>& copy)
+    {
+        if (copy == madeAt) {
+            ++keptInARow;
+            return;
+        }
+        const GlassRecovery::Seen seen = r.compare(copy.data());
+        if (seen != GlassRecovery::Seen::Changed) {
+            if (seen == GlassRecovery::Seen::Newest) {
+                r.confirmed();
+                madeAt = copy;
+            }
+            ++keptInARow;
+            return;
+        }
+        keptInARow = 0;
+        if (!r.readyToSolve(copy.data())) return;
+        std::vector<uint32_t> behind(static_cast<size_t>(w) * rows), panel(static_cast<size_t>(w) * glassRows);
+        r.recover(copy.data(), behind.data());
+        std::vector<uint32_t> bitmap = behind;
+        std::vector<uint32_t*> bitmapRows(rows);
+        for (int y = 0; y < rows; ++y) bitmapRows[y] = bitmap.data() + static_cast<size_t>(y) * w;
+        for (int blur = 0; blur < 2; ++blur) blurRegion(bitmapRows.data(), 0, 0, w, glassRows, nullptr);
+        r.compensate(bitmap.data(), behind.data(), 255, opacity, panel.data());
+        r.shown(panel.data(), opacity, behind.data());
+        onPanel = panel;
+        madeAt = copy;
+        recovered = behind;
+        ++made;
+        clamped = 0;
+        for (int y = 1, i = w; y < glassRows; ++y)
+            for (int x = 0; x < w; ++x, ++i)
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (channelOf(panel[i], shift) == 0 || channelOf(panel[i], shift) == 255) ++clamped;
+    }
+};
+
+}  // namespace
+
 TEST_CASE("under a layer the frame does not know of the glass neither runs away nor keeps changing")
 {
     // Every look as the frame makes it, on a screen that lays a layer of
@@ -523,60 +583,22 @@ TEST_CASE("under a layer the frame does not know of the glass neither runs away 
         INFO(std::string(c.name));
         const int w = 64, rows = 9, glassRows = 8, layerFrom = 16, layerTo = 48;
         const uint32_t opacity = 217;
-        GlassRecovery r;
-        r.resize(w, rows, glassRows);
-        std::vector<uint32_t> background(w * rows), onPanel(w * glassRows, 0x808080);
+        std::vector<uint32_t> background(w * rows);
         for (int i = 0; i < w * rows; ++i) background[i] = 0x506070 + static_cast<uint32_t>((i % w) / 8) * 0x040302;
         const uint32_t layer = coverOf(c.layerColour, c.layerOpacity);
+        FrameLooks frame(w, rows, glassRows);
         auto screen = [&] {
             std::vector<uint32_t> s(w * rows);
             for (int y = 0, i = 0; y < rows; ++y)
                 for (int x = 0; x < w; ++x, ++i) {
-                    const uint32_t under = y < glassRows ? shownPixel(background[i], onPanel[i], opacity, 0) : background[i];
+                    const uint32_t under = y < glassRows ? shownPixel(background[i], frame.onPanel[i], opacity, 0) : background[i];
                     s[i] = (x >= layerFrom && x < layerTo ? shownPixel(under, 0, 0, layer) : under) | 0xFF000000u;
                 }
             return s;
         };
-        int made = 0, keptInARow = 0, clamped = 0;
-        std::vector<uint32_t> recovered, madeAt;
-        for (int look = 0; look < 60; ++look) {
-            const std::vector<uint32_t> copy = screen();
-            // The frame's memo: the same copy as at the last glass made keeps it.
-            if (copy == madeAt) {
-                ++keptInARow;
-                continue;
-            }
-            const GlassRecovery::Seen seen = r.compare(copy.data());
-            if (seen != GlassRecovery::Seen::Changed) {
-                if (seen == GlassRecovery::Seen::Newest) {
-                    r.confirmed();
-                    madeAt = copy;
-                }
-                ++keptInARow;
-                continue;
-            }
-            keptInARow = 0;
-            if (!r.readyToSolve(copy.data())) continue;
-            std::vector<uint32_t> behind(w * rows), panel(w * glassRows);
-            r.recover(copy.data(), behind.data());
-            // The glass intended: the background blurred as the frame blurs
-            // it (bitmap row k is shown at panel row k + 1).
-            std::vector<uint32_t> bitmap = behind;
-            std::vector<uint32_t*> bitmapRows(rows);
-            for (int y = 0; y < rows; ++y) bitmapRows[y] = bitmap.data() + y * w;
-            for (int blur = 0; blur < 2; ++blur) blurRegion(bitmapRows.data(), 0, 0, w, glassRows, nullptr);
-            r.compensate(bitmap.data(), behind.data(), 255, opacity, panel.data());
-            r.shown(panel.data(), opacity, behind.data());
-            onPanel = panel;
-            madeAt = copy;
-            recovered = behind;
-            ++made;
-            clamped = 0;
-            for (int y = 1, i = w; y < glassRows; ++y)
-                for (int x = 0; x < w; ++x, ++i)
-                    for (int shift = 0; shift < 24; shift += 8)
-                        if (channelOf(panel[i], shift) == 0 || channelOf(panel[i], shift) == 255) ++clamped;
-        }
+        for (int look = 0; look < 60; ++look) frame.look(screen());
+        const int made = frame.made, keptInARow = frame.keptInARow, clamped = frame.clamped;
+        const std::vector<uint32_t>& recovered = frame.recovered;
         CAPTURE(made);
         // Settled: the last looks all kept the glass, which is made from
         // backgrounds the screen bears out, not clamped to black or white.
@@ -590,4 +612,66 @@ TEST_CASE("under a layer the frame does not know of the glass neither runs away 
                 CHECK(channelDistance(recovered[y * w + x], background[y * w + x]) <= recoveryBound(opacity, 0));
             }
     }
+}
+
+TEST_CASE("a change behind a glass the screen has shown is followed, one that turns back too")
+{
+    // Desktops of one colour one after another. Right after a new glass the
+    // copy answers that glass; once a copy has shown it, a copy that moves is
+    // a change behind, even one that moves back the way the last change came
+    // (a window behind the title closed again, the colour before back): that
+    // moves every channel part of the way back, as a layer that dims the
+    // glass would, and must not be held as one.
+    const int w = 64, rows = 9, glassRows = 8;
+    const uint32_t colours[] = {0xF0A064, 0x00C800, 0x2040E0, 0x00C800, 0xF0A064, 0xE02020};
+    FrameLooks frame(w, rows, glassRows);
+    std::vector<uint32_t> background(static_cast<size_t>(w) * rows);
+    auto screen = [&] {
+        std::vector<uint32_t> s(background.size());
+        for (int y = 0, i = 0; y < rows; ++y)
+            for (int x = 0; x < w; ++x, ++i)
+                s[i] = (y < glassRows ? shownPixel(background[i], frame.onPanel[i], frame.opacity, 0) : background[i]) |
+                       0xFF000000u;
+        return s;
+    };
+    auto worstFrom = [&](uint32_t colour) {
+        int worst = 0;
+        for (int i = 0; i < w * glassRows; ++i) worst = std::max(worst, channelDistance(frame.recovered[i], colour));
+        return worst;
+    };
+    for (uint32_t colour : colours) {
+        CAPTURE(colour);
+        std::fill(background.begin(), background.end(), colour);
+        const bool shownBefore = frame.made > 0;
+        const int madeBefore = frame.made;
+        frame.look(screen());
+        if (shownBefore) {
+            // The screen had shown the glass: the first look solves the
+            // change, every pixel of it.
+            CHECK(frame.made == madeBefore + 1);
+            const int first = worstFrom(colour);
+            CAPTURE(first);
+            CHECK(first <= recoveryBound(frame.opacity, 0));
+        }
+        for (int look = 0; look < 30; ++look) frame.look(screen());
+        CHECK(frame.keptInARow >= 20);
+        const int settled = worstFrom(colour);
+        CAPTURE(settled);
+        CHECK(settled <= recoveryBound(frame.opacity, 0));
+    }
+
+    // Turned back before any copy has shown the glass made for the change (a
+    // tooltip behind the title gone within a look): once the screen holds
+    // still, the first glass made is made from the colour before, back again.
+    const uint32_t settledOn = colours[std::size(colours) - 1], passing = 0x2040E0;
+    std::fill(background.begin(), background.end(), passing);
+    frame.look(screen());
+    REQUIRE(worstFrom(passing) <= recoveryBound(frame.opacity, 0));
+    std::fill(background.begin(), background.end(), settledOn);
+    const int madeBefore = frame.made;
+    for (int look = 0; look <= GlassRecovery::kWaitLooks && frame.made == madeBefore; ++look) frame.look(screen());
+    CHECK(frame.made == madeBefore + 1);
+    const int back = worstFrom(settledOn);
+    CAPTURE(back);
+    CHECK(back <= recoveryBound(frame.opacity, 0));
 }

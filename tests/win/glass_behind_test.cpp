@@ -360,6 +360,9 @@ TEST_CASE("over a desktop of one colour the title glass takes the colour, and fo
     Desktop desktops[] = {
         {0x00C800, 0, false},  // green
         {0x0000C8, 0, false},  // blue
+        // Green again: the change turns back the way the last one came, every
+        // channel part of the way back, as a layer dimming the glass would.
+        {0x00C800, 0, false},
         {0xE0E0E0, 0, false},  // light grey, near the glass's own colours
         {0xC80000, 0, false},  // red
     };
