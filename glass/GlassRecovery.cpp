@@ -186,6 +186,7 @@ bool GlassRecovery::readyToSolve(const uint32_t* copy)
     const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(rows_);
     const bool held = lastCopy_.size() == n && std::equal(copy, copy + n, lastCopy_.begin());
     lastCopy_.assign(copy, copy + n);
+    copyStill_ = held;
     if (!fresh_ || held || ++waited_ > kWaitLooks) {
         waited_ = 0;
         return true;
@@ -237,7 +238,13 @@ void GlassRecovery::recover(const uint32_t* copy, uint32_t* behind)
         for (size_t i = 0; i < n; ++i) behind[i] = copy[i] & 0x00FFFFFF;
         return;
     }
-    solving_.assign(copy, copy + n);
+    // How the screen answers the glass made now tells of a layer over it
+    // only if nothing behind moved meanwhile: a copy of a screen that did not
+    // hold still says the screen is changing, and the look after it is no
+    // measure of the glass.
+    if (copyStill_) solving_.assign(copy, copy + n);
+    else solving_.clear();
+    copyStill_ = true;
     // Which pixels tell what lies behind them; the others are filled below.
     std::vector<uint8_t> told(n, 0);
     std::vector<uint8_t> rowTold(static_cast<size_t>(rows_), 0);

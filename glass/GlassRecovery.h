@@ -134,8 +134,13 @@ public:
     // the newest glass yet, its copy moved from the one that glass was solved
     // from towards the screen predicted for it and stopped short of it in
     // every channel the glass changed (fellShort: something dims the glass
-    // there; a change behind moves a copy elsewhere). Once a copy has shown
-    // the newest glass, a copy that moves answers no glass of the frame's.
+    // there; a change behind moves a copy elsewhere). That measure holds only
+    // if nothing behind moved in between: it is taken only when the copy the
+    // glass was solved from showed a screen that held still from one look to
+    // the next (with a window sliding behind the title every copy moves some
+    // pixels part of the way back, and they stayed held once it stopped).
+    // Once a copy has shown the newest glass, a copy that moves answers no
+    // glass of the frame's.
     // A change behind that turns back the way the last one came (a window
     // behind the title closed again) moves every channel part of the way
     // back, as a layer dimming the glass would: a copy that shows the newest
@@ -207,7 +212,8 @@ private:
     std::vector<uint8_t> held_;       // per pixel: keeps its background while its copy holds
     std::vector<uint32_t> heldCopy_;  // per pixel: the copy it was held at
     std::vector<uint32_t> solving_;   // the copy recover solved last, for the glass shown next
-    std::vector<uint32_t> solvedFrom_;  // the copy the newest glass was solved from (empty: none)
+    std::vector<uint32_t> solvedFrom_;  // the copy the newest glass was solved from (empty: none, or the screen was changing)
+    bool copyStill_ = true;           // the copy readyToSolve saw last equalled the one before it
     bool fresh_ = false;              // the newest glass shown, not yet seen on the screen
     int waited_ = 0;                  // looks waited since it was shown
     Shown newest_, before_;

@@ -675,3 +675,49 @@ TEST_CASE("a change behind a glass the screen has shown is followed, one that tu
     CAPTURE(back);
     CHECK(back <= recoveryBound(frame.opacity, 0));
 }
+
+TEST_CASE("a picture that slides behind the glass leaves none of it behind once it stops")
+{
+    // A window with content dragged behind the title: every look sees a new
+    // screen, and each glass is made while the screen is still changing, so
+    // how the next copy answers that glass says nothing of a layer over it.
+    // Blocks of colour 9 pixels wide, 4 rows high, slid by a step per look.
+    const int w = 200, rows = 12, glassRows = 11;
+    auto block = [](int x, int y) {
+        uint32_t h = static_cast<uint32_t>((x % 1000 + 1000) % 1000 / 9) * 2654435761u ^ static_cast<uint32_t>(y / 4) * 40503u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return h & 0xFFFFFF;
+    };
+    for (int step : {1, 3, 20}) {
+        CAPTURE(step);
+        FrameLooks frame(w, rows, glassRows);
+        std::vector<uint32_t> background(static_cast<size_t>(w) * rows);
+        auto place = [&](int offset) {
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < w; ++x) background[static_cast<size_t>(y) * w + x] = block(x - offset, y);
+        };
+        auto screen = [&] {
+            std::vector<uint32_t> s(background.size());
+            for (int y = 0, i = 0; y < rows; ++y)
+                for (int x = 0; x < w; ++x, ++i)
+                    s[i] = (y < glassRows ? shownPixel(background[i], frame.onPanel[i], frame.opacity, 0) : background[i]) |
+                           0xFF000000u;
+            return s;
+        };
+        place(0);
+        for (int look = 0; look < 10; ++look) frame.look(screen());
+        for (int look = 1; look <= 40; ++look) {
+            place(look * step);
+            frame.look(screen());
+        }
+        for (int look = 0; look < 10; ++look) frame.look(screen());
+        CHECK(frame.keptInARow >= 5);
+        int worst = 0;
+        for (size_t i = w; i < static_cast<size_t>(w) * glassRows; ++i)
+            worst = std::max(worst, channelDistance(frame.recovered[i], background[i]));
+        CAPTURE(worst);
+        CHECK(worst <= recoveryBound(frame.opacity, 0));
+    }
+}
