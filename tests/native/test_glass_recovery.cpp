@@ -524,6 +524,17 @@ struct FrameLooks {
         r.resize(w, rows, glassRows);
     }
 
+    // The screen over background: the glass the panel shows over it, the
+    // row below the panel as it is.
+    std::vector<uint32_t> screenOver(const std::vector<uint32_t>& background) const
+    {
+        std::vector<uint32_t> s(background.size());
+        for (int y = 0, i = 0; y < rows; ++y)
+            for (int x = 0; x < w; ++x, ++i)
+                s[i] = (y < glassRows ? shownPixel(background[i], onPanel[i], opacity, 0) : background[i]) | 0xFF000000u;
+        return s;
+    }
+
     void look(const std::vector<uint32_t>& copy)
     {
         if (copy == madeAt) {
@@ -588,12 +599,10 @@ TEST_CASE("under a layer the frame does not know of the glass neither runs away 
         const uint32_t layer = coverOf(c.layerColour, c.layerOpacity);
         FrameLooks frame(w, rows, glassRows);
         auto screen = [&] {
-            std::vector<uint32_t> s(w * rows);
+            std::vector<uint32_t> s = frame.screenOver(background);
             for (int y = 0, i = 0; y < rows; ++y)
-                for (int x = 0; x < w; ++x, ++i) {
-                    const uint32_t under = y < glassRows ? shownPixel(background[i], frame.onPanel[i], opacity, 0) : background[i];
-                    s[i] = (x >= layerFrom && x < layerTo ? shownPixel(under, 0, 0, layer) : under) | 0xFF000000u;
-                }
+                for (int x = 0; x < w; ++x, ++i)
+                    if (x >= layerFrom && x < layerTo) s[i] = shownPixel(s[i], 0, 0, layer) | 0xFF000000u;
             return s;
         };
         for (int look = 0; look < 60; ++look) frame.look(screen());
@@ -626,14 +635,7 @@ TEST_CASE("a change behind a glass the screen has shown is followed, one that tu
     const uint32_t colours[] = {0xF0A064, 0x00C800, 0x2040E0, 0x00C800, 0xF0A064, 0xE02020};
     FrameLooks frame(w, rows, glassRows);
     std::vector<uint32_t> background(static_cast<size_t>(w) * rows);
-    auto screen = [&] {
-        std::vector<uint32_t> s(background.size());
-        for (int y = 0, i = 0; y < rows; ++y)
-            for (int x = 0; x < w; ++x, ++i)
-                s[i] = (y < glassRows ? shownPixel(background[i], frame.onPanel[i], frame.opacity, 0) : background[i]) |
-                       0xFF000000u;
-        return s;
-    };
+    auto screen = [&] { return frame.screenOver(background); };
     auto worstFrom = [&](uint32_t colour) {
         int worst = 0;
         for (int i = 0; i < w * glassRows; ++i) worst = std::max(worst, channelDistance(frame.recovered[i], colour));
@@ -698,14 +700,7 @@ TEST_CASE("a picture that slides behind the glass leaves none of it behind once 
             for (int y = 0; y < rows; ++y)
                 for (int x = 0; x < w; ++x) background[static_cast<size_t>(y) * w + x] = block(x - offset, y);
         };
-        auto screen = [&] {
-            std::vector<uint32_t> s(background.size());
-            for (int y = 0, i = 0; y < rows; ++y)
-                for (int x = 0; x < w; ++x, ++i)
-                    s[i] = (y < glassRows ? shownPixel(background[i], frame.onPanel[i], frame.opacity, 0) : background[i]) |
-                           0xFF000000u;
-            return s;
-        };
+        auto screen = [&] { return frame.screenOver(background); };
         place(0);
         for (int look = 0; look < 10; ++look) frame.look(screen());
         for (int look = 1; look <= 40; ++look) {
