@@ -96,10 +96,14 @@ void GlassRecovery::resize(int width, int rows, int glassRows)
 bool GlassRecovery::carry(int dx, int dy, int width, int rows, int glassRows, uint32_t* behind)
 {
     if (!newest_.known || width_ <= 0 || rows_ <= 0) return false;
-    const int oldWidth = width_, oldRows = rows_;
+    const int oldWidth = width_, oldRows = rows_, oldGlassRows = std::max(glassRows_, 1);
     const std::vector<uint32_t> old = newest_.behind;
     for (int y = 0; y < rows; ++y) {
-        const int fromY = std::clamp(y + dy, 0, oldRows - 1);
+        // The rows below the panel show the window's own top, which moves
+        // with it; what lies behind the glass is taken from the old glass
+        // rows only, never from the window's top the old area reached down to.
+        const int fromY = y >= glassRows ? std::clamp(oldGlassRows + (y - glassRows), 0, oldRows - 1)
+                                         : std::clamp(y + dy, 0, oldGlassRows - 1);
         for (int x = 0; x < width; ++x) {
             const int fromX = std::clamp(x + dx, 0, oldWidth - 1);
             behind[static_cast<size_t>(y) * width + x] = old[static_cast<size_t>(fromY) * oldWidth + fromX];

@@ -170,9 +170,11 @@ public:
     // (dx, dy) for its top-left corner: the screen may still show the glass
     // where it stood, and a copy at the new place tells nothing reliable yet.
     // Writes the background last recovered, at the same screen points, into
-    // behind (width x rows of the new size; points outside the old area take
-    // the nearest point inside), takes the new size, and forgets the glass
-    // before. False, and nothing written, when nothing was recovered yet.
+    // behind (width x rows of the new size; points outside the old area's
+    // glass rows take the nearest point inside them, and the rows below the
+    // panel, the window's own top, the old ones), takes the new size, and
+    // forgets the glass before. False, and nothing written, when nothing was
+    // recovered yet.
     bool carry(int dx, int dy, int width, int rows, int glassRows, uint32_t* behind);
 
     // Nothing known: the next pass recovers without a glass before.

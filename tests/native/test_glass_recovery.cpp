@@ -399,13 +399,17 @@ TEST_CASE("a title area that moves carries the background last recovered to the 
         int x, y, fromX, fromY;
     };
     const Case cases[] = {
-        {"a point the old area covered", 0, 0, 1, 1},
-        {"another", 3, 1, 4, 2},
+        {"a point the old glass rows covered", 0, 0, 1, 1},
         {"right of the old area: its last column", 6, 0, 4, 1},
-        {"below it: its last row", 2, 3, 3, 2},
+        // The window's top below the old panel hid what lies behind: the
+        // nearest glass row, not the window's own top (a drag down turned
+        // the glass pale from below).
+        {"a point of the old row below the panel", 3, 1, 4, 1},
+        {"below the old area", 2, 2, 3, 1},
+        {"the row below the new panel: the row below the old one", 2, 3, 3, 2},
     };
     for (const Case& c : cases) {
-        CAPTURE(c.name);
+        INFO(std::string(c.name));
         CHECK(carried[static_cast<size_t>(c.y) * 8 + c.x] == old(c.fromX, c.fromY));
     }
     // The new size taken, the glass forgotten: it was shown elsewhere.
