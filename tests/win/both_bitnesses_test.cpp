@@ -145,28 +145,46 @@ TEST_CASE("a 32-bit and a 64-bit Notepad at once are both framed and cut, and ea
     // Closed and opened again: every report of a 32-bit window arrives once
     // through its thread's hook, and the helper's own catch-up of a window is
     // taken as the same window, so the count stays true; and the program
-    // holds no more objects after the cycles than before them.
+    // piles up no objects from cycle to cycle.
     const HANDLE process = both.program.process.handle();
     const DWORD pid = both.pid();
     auto gdi = [&] { return reltest::Program::settled([&] { return gdiObjectsOf(process); }); };
     auto user = [&] { return reltest::Program::settled([&] { return userObjectsOf(process, pid); }); };
-    // Counted after a first cycle, once what a frame makes on first use is made.
-    long gdiBefore = 0, userBefore = 0;
-    for (int cycle = 0; cycle < 3; ++cycle) {
+    // Counted after every cycle from the second, once what a frame makes on
+    // first use is made. Under Wine the program's count also steps up once,
+    // by one device context, one region and one bitmap, at no fixed time
+    // (seen before the first cycle ended, after it and after the second) and
+    // stays there; a leak adds at every cycle. So of the cycles counted, at
+    // most one may add objects, and no more than that step.
+    constexpr long kStepSeen = 3;
+    std::vector<long> gdiAfter, userAfter;
+    for (int cycle = 0; cycle < 5; ++cycle) {
         CAPTURE(cycle);
         PostMessageW(both.notepad32, WM_CLOSE, 0, 0);
         CHECK(waitFor([&] { return !IsWindow(both.notepad32) && both.countIs(1); }, kFramedMs));
         both.notepad32 = both.open32();
         CHECK(waitFor([&] { return both.countIs(2); }, 5000));
         CHECK(framed(both.pid(), both.notepad));
-        if (cycle == 0) {
-            gdiBefore = gdi();
-            userBefore = user();
-            REQUIRE(gdiBefore > 0);
+        if (cycle >= 1) {
+            gdiAfter.push_back(gdi());
+            userAfter.push_back(user());
+            REQUIRE(gdiAfter.back() > 0);
         }
     }
-    CHECK(gdi() == gdiBefore);
-    CHECK(user() == userBefore);
+    auto cyclesThatAdded = [](const std::vector<long>& counts) {
+        int added = 0;
+        for (size_t k = 1; k < counts.size(); ++k) added += counts[k] > counts[k - 1] ? 1 : 0;
+        return added;
+    };
+    std::string gdiCounts, userCounts;
+    for (long n : gdiAfter) gdiCounts += std::to_string(n) + " ";
+    for (long n : userAfter) userCounts += std::to_string(n) + " ";
+    CAPTURE(gdiCounts);
+    CAPTURE(userCounts);
+    CHECK(cyclesThatAdded(gdiAfter) <= 1);
+    CHECK(cyclesThatAdded(userAfter) <= 1);
+    CHECK(gdiAfter.back() <= gdiAfter.front() + kStepSeen);
+    CHECK(userAfter.back() == userAfter.front());
 }
 
 TEST_CASE("a 32-bit Notepad open before the start is framed by the helper's first sweep")
