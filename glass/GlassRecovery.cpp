@@ -14,6 +14,14 @@ int64_t channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 
 uint32_t clampChannel(int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255)); }
 
+// Whether every colour channel of a lies within tolerance of b's.
+bool channelsWithin(uint32_t a, uint32_t b, int64_t tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return false;
+    return true;
+}
+
 // num / den rounded to the nearest integer, halves away from zero; den > 0.
 int64_t roundedQuotient(int64_t num, int64_t den)
 {
@@ -128,9 +136,7 @@ void GlassRecovery::forget()
 
 bool GlassRecovery::stillHeld(int i, uint32_t copied) const
 {
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(channel(copied, shift) - channel(heldCopy_[i], shift)) > kHeldTolerance) return false;
-    return true;
+    return channelsWithin(copied, heldCopy_[i], kHeldTolerance);
 }
 
 bool GlassRecovery::fellShort(uint32_t from, uint32_t now, uint32_t predicted) const
@@ -153,11 +159,8 @@ bool GlassRecovery::fellShort(uint32_t from, uint32_t now, uint32_t predicted) c
 
 bool GlassRecovery::backBefore(int i, uint32_t copied, uint32_t glass, uint32_t opacity) const
 {
-    if (!before_.known || before_.behind.size() != static_cast<size_t>(width_) * rows_) return false;
-    const uint32_t predicted = shownPixel(before_.behind[i], glass, opacity, cover_[i]);
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(channel(copied, shift) - channel(predicted, shift)) > kShownTolerance) return false;
-    return true;
+    return before_.known &&
+           channelsWithin(copied, shownPixel(before_.behind[i], glass, opacity, cover_[i]), kShownTolerance);
 }
 
 uint32_t GlassRecovery::behindOf(int i, int y, uint32_t copied, const Shown& s)
@@ -208,12 +211,8 @@ bool GlassRecovery::matches(const Shown& s, const uint32_t* copy, int i, int y) 
 {
     // A held pixel shows what it showed when it was held, or something changed.
     if (held_[i]) return stillHeld(i, copy[i]);
-    const uint32_t predicted = shownPixel(s.behind[i], glassAt(s, i, y), opacityAt(s, y), cover_[i]);
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>(channel(copy[i], shift)) - static_cast<int>(channel(predicted, shift))) >
-            kShownTolerance)
-            return false;
-    return true;
+    return channelsWithin(copy[i], shownPixel(s.behind[i], glassAt(s, i, y), opacityAt(s, y), cover_[i]),
+                          kShownTolerance);
 }
 
 GlassRecovery::Seen GlassRecovery::compare(const uint32_t* copy) const
