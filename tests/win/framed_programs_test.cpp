@@ -55,7 +55,7 @@ struct Configured {
     explicit Configured(const wchar_t* name, const std::string& ini)
         : dir(programWithSettings(name, ini)), program(dir, dir + L"\\Tarnwell.exe")
     {
-        REQUIRE(program.control != nullptr);
+        REQUIRE_MESSAGE(program.control != nullptr, program.launchFault);
     }
 };
 
@@ -492,7 +492,7 @@ TEST_CASE("the settings file beside the program is read, not one in the working 
     const std::wstring elsewhere = workingFolder(L"tarnwell-settings-elsewhere");
     writeSettings(elsewhere, "[Frame]\r\nPrograms=wordpad.exe\r\nStart=\r\n");
     Program program(elsewhere, dir + L"\\Tarnwell.exe");
-    REQUIRE(program.control != nullptr);
+    REQUIRE_MESSAGE(program.control != nullptr, program.launchFault);
     CHECK(greyedBox(program) == "winemine.exe");
     program.start();
     WineProgram winemine(L"winemine.exe");

@@ -58,7 +58,7 @@ void closeNotepad(const Program& program, Notepad& notepad, Closing how)
 TEST_CASE("Notepads opened and closed with the effect on leave nothing behind in the program")
 {
     Program program;
-    REQUIRE(program.control != nullptr);
+    REQUIRE_MESSAGE(program.control != nullptr, program.launchFault);
     // Started once the control window exists: the hook library, whenever it
     // comes into this process, looks the control window up only then.
     Nudger nudger;

@@ -185,7 +185,7 @@ TEST_CASE("a notepad.exe and a tarnwell.dll planted in the working folder are ne
         const std::wstring alone = scratchFolder(L"tarnwell-alone");
         REQUIRE(CopyFileW((programFolder() + L"Tarnwell.exe").c_str(), (alone + L"\\Tarnwell.exe").c_str(), FALSE));
         Program program(work, alone + L"\\Tarnwell.exe");
-        REQUIRE(program.control != nullptr);
+        REQUIRE_MESSAGE(program.control != nullptr, program.launchFault);
         const Notepads notepads;
         program.start();
         HWND box = nullptr;
@@ -216,7 +216,7 @@ TEST_CASE("the start runs once, also when the button is pressed again while its 
     const std::wstring alone = workingFolder(L"tarnwell-start-once");
     REQUIRE(CopyFileW((programFolder() + L"Tarnwell.exe").c_str(), (alone + L"\\Tarnwell.exe").c_str(), FALSE));
     Program program(alone, alone + L"\\Tarnwell.exe");
-    REQUIRE(program.control != nullptr);
+    REQUIRE_MESSAGE(program.control != nullptr, program.launchFault);
     HWND button = FindWindowExW(program.control, nullptr, L"Button", nullptr);
     REQUIRE(button != nullptr);
     const Notepads notepads;

@@ -1,5 +1,7 @@
 #include "tests/win/support/RealProgram.h"
 
+#include <string>
+
 #include "ui/Handles.h"
 
 namespace wintest {
@@ -8,14 +10,29 @@ bool RealProgram::launch(const std::wstring& workingDir, const std::wstring& exe
 {
     path = exe;
     control = nullptr;
+    launchFault.clear();
+    const DWORD begun = GetTickCount();
     process = ChildProcess(L"\"" + exe + L"\"", workingDir);
-    if (!process.started()) return false;
-    return waitFor(
+    if (!process.started()) {
+        launchFault = "the program could not be started (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    DWORD exitCode = STILL_ACTIVE;
+    const bool up = waitFor(
         [&] {
             control = findTopLevel("TZephlux", process.id());
-            return shown();
+            if (shown()) return true;
+            exitCode = process.waitExit(0);
+            return exitCode != STILL_ACTIVE;
         },
-        15000);
+        15000) && exitCode == STILL_ACTIVE;
+    if (up) return true;
+    const std::string after = " after " + std::to_string(GetTickCount() - begun) + " ms";
+    if (exitCode != STILL_ACTIVE)
+        launchFault = "the program ended with exit code " + std::to_string(exitCode) + after;
+    else
+        launchFault = std::string(control ? "the control window stayed hidden" : "no control window") + after;
+    return false;
 }
 
 void RealProgram::pressStart() const

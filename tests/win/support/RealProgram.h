@@ -16,6 +16,7 @@ struct RealProgram {
     ChildProcess process;
     HWND control = nullptr;  // the control window, once it was found
     std::wstring path;       // the program file started
+    std::string launchFault; // why the last launch found no control window; empty when it did
 
     RealProgram() = default;
     explicit RealProgram(const std::wstring& workingDir, const std::wstring& exe = programFolder() + L"Tarnwell.exe")

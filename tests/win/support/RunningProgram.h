@@ -247,7 +247,7 @@ struct Running {
     Notepads notepads;
     explicit Running(const std::wstring& workingDir = programFolder()) : program(workingDir)
     {
-        REQUIRE(program.control != nullptr);
+        REQUIRE_MESSAGE(program.control != nullptr, program.launchFault);
         program.start();
         notepad = notepads.newWindow();
         REQUIRE(notepad != nullptr);

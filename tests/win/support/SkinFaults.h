@@ -148,7 +148,7 @@ struct SkinRun {
           program(scratchFolderPath())
     {
         REQUIRE(good.size() > 200);
-        REQUIRE(program.control != nullptr);
+        REQUIRE_MESSAGE(program.control != nullptr, program.launchFault);
     }
     ~SkinRun()
     {
