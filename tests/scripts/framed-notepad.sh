@@ -202,8 +202,8 @@ start_program() {
     "$WINE" Tarnwell.exe </dev/null >/dev/null 2>&1 &
     TW_PID=$!
     wait_until 15000 eval '[ -n "$(probe windows TZephlux)" ]' || fail "no control window within 15 s" || return 1
-    # The control window can be found before its buttons are made.
-    wait_until 15000 eval '[ "$(probe start)" = ok ]' || fail "the control window has no start button" || return 1
+    # The control window can be found before its buttons are made, and before it shows.
+    wait_until 15000 eval '[ "$(probe start)" = ok ]' || fail "the control window shows no start button" || return 1
     find_new_notepad() {
         while read -r hwnd pid; do
             [ -n "$pid" ] || continue
@@ -213,7 +213,9 @@ start_program() {
         done <<<"$(probe windows Notepad)"
         return 1
     }
-    wait_until 20000 find_new_notepad || fail "no Notepad appeared within 20 s of the start button" || return 1
+    wait_until 20000 find_new_notepad ||
+        fail "no Notepad appeared within 20 s of the start button (the button: $(probe startstate);" \
+             "Notepad windows: $(probe windows Notepad | tr '\n' ';'))" || return 1
     wait_until 10000 frame_follows || fail "Notepad got no frame within 10 s: $(edges_text)" || return 1
     [ "${NOTEPAD_BITS:-}" = 32 ] && { switch_to_notepad32 || return 1; }
     return 0

@@ -144,11 +144,19 @@ int run(int argc, char** argv)
     const char* q = argv[1];
     auto arg = [&](int i) -> const char* { return i < argc ? argv[i] : "0"; };
 
+    // Pressed as a user presses it: only once the control window shows.
     if (!std::strcmp(q, "start")) {
         HWND control = controlWindow();
-        HWND button = control ? FindWindowExA(control, nullptr, "Button", nullptr) : nullptr;
+        HWND button = control && IsWindowVisible(control) ? FindWindowExA(control, nullptr, "Button", nullptr) : nullptr;
         if (button) PostMessageA(button, BM_CLICK, 0, 0);
         std::printf(button ? "ok\n" : "none\n");
+        return 0;
+    }
+    // Whether the start button took a press: the program disables it then.
+    if (!std::strcmp(q, "startstate")) {
+        HWND control = controlWindow();
+        HWND button = control ? FindWindowExA(control, nullptr, "Button", nullptr) : nullptr;
+        std::printf("%s\n", !button ? "none" : IsWindowEnabled(button) ? "not pressed" : "pressed");
         return 0;
     }
     if (!std::strcmp(q, "quit")) {
