@@ -5,11 +5,26 @@
 
 WINENV_DIR=$BUILD/wine
 export WINEPREFIX=$WINENV_DIR/prefix
-export WINEDEBUG=-all
+export WINEDEBUG=${WINEDEBUG:--all}
 # A crashing test ends at once instead of waiting in the debugger.
 export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d,winedbg.exe=d"
 export WINESERVER=/usr/lib/wine/wineserver64
 WINE64=/usr/lib/wine/wine64
+
+# Runs a command, and every Wine process it starts, with Linux's address
+# randomization off. This Wine has no preloader: a new Windows process maps
+# its fixed areas (the shared user data at 0x7ffe0000) only after Linux has
+# put the loader's own mappings at random places, and about one process start
+# in a few hundred then fails ("failed to map the shared user data",
+# CreateProcess error 1359). Without randomization those places stay free.
+# Where the kernel refuses that personality the command runs as it is.
+winenv_fixed_layout() {
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        setarch "$(uname -m)" -R "$@"
+    else
+        "$@"
+    fi
+}
 
 winenv_stop() {
     local f pid
@@ -99,6 +114,6 @@ winenv_start() {
     # the server's shutdown delay, and the first test can hang.
     "$WINESERVER" -p
     touch "$WINENV_DIR/wineserver.started"
-    "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    winenv_fixed_layout "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
     _winenv_no_debugger
 }

@@ -90,7 +90,7 @@ TEST_CASE("Notepads opened and closed with the effect on leave nothing behind in
         const std::string closing = nameOf(how);
         CAPTURE(closing);
         Notepad notepad;
-        REQUIRE(notepad.hwnd != nullptr);
+        REQUIRE_MESSAGE(notepad.hwnd != nullptr, notepad.whyNoWindow());
         REQUIRE_MESSAGE(program.framed(notepad.hwnd, 10000), program.whyNotFramed(notepad.hwnd));
         REQUIRE(waitFor([&] { return program.caption() == "Vellumar : Windows 1"; }, 5000));
         // Four edges and the title panel; the glow panel shows only under the pointer.

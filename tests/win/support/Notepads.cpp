@@ -1,6 +1,7 @@
 #include "tests/win/support/Notepads.h"
 
 #include <algorithm>
+#include <string>
 
 #include "ui/Handles.h"
 
@@ -19,6 +20,13 @@ Notepad::Notepad(DWORD timeoutMs, const std::wstring& program) : process(L"\"" +
 HWND Notepad::lookUp()
 {
     return hwnd = Notepads::shownWindowOf(process.id());
+}
+
+std::string Notepad::whyNoWindow() const
+{
+    if (!process.started()) return "Notepad could not be started (CreateProcess error " +
+                                   std::to_string(process.startError()) + ")";
+    return hwnd ? "" : "Notepad showed no window";
 }
 
 Notepads::Notepads() : knownProcesses_(notepadProcesses()), knownWindows_(shownWindows()) {}

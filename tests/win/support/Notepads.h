@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/win/support/WinTestSupport.h"
@@ -22,6 +23,8 @@ struct Notepad {
     Notepad(DWORD timeoutMs, const std::wstring& program);
     // Its shown main window as it is now, kept in hwnd; null while it has none.
     HWND lookUp();
+    // Why hwnd is null: not started (with the error), or no window came.
+    std::string whyNoWindow() const;
 
     ChildProcess process;
     HWND hwnd = nullptr;

@@ -21,7 +21,7 @@ bool RealProgram::launch(const std::wstring& workingDir, const std::wstring& exe
         process = ChildProcess(L"\"" + exe + L"\"", workingDir);
         if (!process.started())
             launchFault += (launchFault.empty() ? "" : ", ") + std::string("CreateProcess error ") +
-                           std::to_string(GetLastError());
+                           std::to_string(process.startError());
     }
     if (!process.started()) {
         launchFault = "the program could not be started (" + launchFault + ")";

@@ -25,8 +25,10 @@ ChildProcess::ChildProcess(const std::wstring& commandLine, const std::wstring& 
     std::wstring cmd = commandLine;  // CreateProcessW may write to it
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDir.empty() ? nullptr : workingDir.c_str(), &si, &info))
+                        workingDir.empty() ? nullptr : workingDir.c_str(), &si, &info)) {
+        startError_ = GetLastError();
         return;
+    }
     process_.reset(info.hProcess);
     thread_.reset(info.hThread);
     id_ = info.dwProcessId;
@@ -38,7 +40,10 @@ ChildProcess::~ChildProcess()
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : process_(std::move(other.process_)), thread_(std::move(other.thread_)), id_(std::exchange(other.id_, 0))
+    : process_(std::move(other.process_)),
+      thread_(std::move(other.thread_)),
+      id_(std::exchange(other.id_, 0)),
+      startError_(std::exchange(other.startError_, 0))
 {
 }
 
@@ -49,6 +54,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
         process_ = std::move(other.process_);
         thread_ = std::move(other.thread_);
         id_ = std::exchange(other.id_, 0);
+        startError_ = std::exchange(other.startError_, 0);
     }
     return *this;
 }

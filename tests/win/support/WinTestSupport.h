@@ -27,6 +27,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return static_cast<bool>(process_); }
+    // Why CreateProcessW failed (its last error); 0 when it started.
+    DWORD startError() const { return startError_; }
     DWORD id() const { return id_; }
     HANDLE handle() const { return process_.get(); }
     // Waits for the exit; returns the exit code, or STILL_ACTIVE on timeout.
@@ -37,6 +39,7 @@ private:
     vcl::UniqueKernelHandle process_;
     vcl::UniqueKernelHandle thread_;
     DWORD id_ = 0;
+    DWORD startError_ = 0;
 };
 
 // For a test's window on a thread of its own: registers windowClass with
