@@ -11,6 +11,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d,winedbg.exe=d"
 export WINESERVER=/usr/lib/wine/wineserver64
 WINE64=/usr/lib/wine/wine64
 
+_winenv_layout_can_be_fixed() { setarch "$(uname -m)" -R true 2>/dev/null; }
+
 # Runs a command, and every Wine process it starts, with Linux's address
 # randomization off. This Wine has no preloader: a new Windows process maps
 # its fixed areas (the shared user data at 0x7ffe0000) only after Linux has
@@ -19,10 +21,19 @@ WINE64=/usr/lib/wine/wine64
 # CreateProcess error 1359). Without randomization those places stay free.
 # Where the kernel refuses that personality the command runs as it is.
 winenv_fixed_layout() {
-    if setarch "$(uname -m)" -R true 2>/dev/null; then
+    if _winenv_layout_can_be_fixed; then
         setarch "$(uname -m)" -R "$@"
     else
         "$@"
+    fi
+}
+
+# For the log: how the tests' processes are laid out.
+winenv_layout_said() {
+    if _winenv_layout_can_be_fixed; then
+        echo "address randomization off"
+    else
+        echo "address randomization on (the kernel refuses to turn it off)"
     fi
 }
 
