@@ -16,9 +16,10 @@ _winenv_layout_can_be_fixed() { setarch "$(uname -m)" -R true 2>/dev/null; }
 # Runs a command, and every Wine process it starts, with Linux's address
 # randomization off. This Wine has no preloader: a new Windows process maps
 # its fixed areas (the shared user data at 0x7ffe0000) only after Linux has
-# put the loader's own mappings at random places, and about one process start
-# in a few hundred then fails ("failed to map the shared user data",
-# CreateProcess error 1359). Without randomization those places stay free.
+# put the loader's heap somewhere in the 1 GB above it, and about one process
+# start in 2,000 then fails ("failed to map the shared user data",
+# CreateProcess error 1359). Without randomization the heap starts right
+# above the loader, clear of those areas.
 # Where the kernel refuses that personality the command runs as it is.
 winenv_fixed_layout() {
     if _winenv_layout_can_be_fixed; then
