@@ -12,22 +12,12 @@ bool RealProgram::launch(const std::wstring& workingDir, const std::wstring& exe
     control = nullptr;
     launchFault.clear();
     const DWORD begun = GetTickCount();
-    // A process that Wine could not create at all says nothing of the
-    // program: that is tried again a few times, a program that starts and
-    // shows no window is not.
-    process = ChildProcess();
-    for (int attempt = 0; attempt < 3 && !process.started(); ++attempt) {
-        if (attempt > 0) pump(1000);
-        process = ChildProcess(L"\"" + exe + L"\"", workingDir);
-        if (!process.started())
-            launchFault += (launchFault.empty() ? "" : ", ") + std::string("CreateProcess error ") +
-                           std::to_string(process.startError());
-    }
+    process = ChildProcess(L"\"" + exe + L"\"", workingDir);
     if (!process.started()) {
-        launchFault = "the program could not be started (" + launchFault + ")";
+        launchFault = "the program could not be started (CreateProcess error " +
+                      std::to_string(process.startError()) + ")";
         return false;
     }
-    launchFault.clear();
     DWORD exitCode = STILL_ACTIVE;
     const bool up = waitFor(
         [&] {
